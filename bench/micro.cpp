@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reply scanner and the result formatter against the C library calls
 // they stand in for, on the kind of numbers a generated batch holds.
 #include <cmath>
@@ -11,9 +12,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "console_io.h"
+#include "console.h"
+#include "replies.h"
+#include "result_format.h"
 
 namespace {
+
+using namespace tarnvelk;
 
 std::string sample_replies()
 {
@@ -42,6 +47,7 @@ void scan_reply(benchmark::State &state)
 {
 	const std::string text = sample_replies();
 	auto con = std::make_unique<console>();
+	auto scratch = std::make_unique<real_scan>();
 	console_open(*con, -1, -1);
 	std::memcpy(con->in_buf, text.data(), text.size());
 	double value = 0.0;
@@ -50,7 +56,7 @@ void scan_reply(benchmark::State &state)
 			con->in_pos = 0;
 			con->in_len = text.size();
 		}
-		console_scan_real(*con, value);
+		read_real(*con, *scratch, value);
 		benchmark::DoNotOptimize(value);
 	}
 }
@@ -75,7 +81,7 @@ void format_four_digits(benchmark::State &state)
 	std::size_t i = 0;
 	char out[result_field_max];
 	for (auto _ : state) {
-		benchmark::DoNotOptimize(::format_result(values[i++ % values.size()], out));
+		benchmark::DoNotOptimize(format_result(values[i++ % values.size()], out));
 		benchmark::ClobberMemory();
 	}
 }

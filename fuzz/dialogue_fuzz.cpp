@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the whole dialogue as its standard input and
 // checks that it ends with status 1, asks at most one question per byte of
 // input (and the first), and writes only what the output grammar allows.
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 		std::abort();
 	lseek(in_fd, 0, SEEK_SET);
 
-	if (run_dialogue(in_fd, out_fd) != 1)
+	if (tarnvelk::run_dialogue(in_fd, out_fd) != 1)
 		std::abort();
 
 	std::string out(static_cast<std::size_t>(lseek(out_fd, 0, SEEK_END)), '\0');

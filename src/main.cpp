@@ -1,8 +1,9 @@
-#include <unistd.h>
-
+// SPDX-License-Identifier: MIT
+#include "platform.h"
 #include "tarnvelk.h"
 
 int main()
 {
-	return run_dialogue(STDIN_FILENO, STDOUT_FILENO);
+	tarnvelk::platform_setup_streams();
+	return tarnvelk::run_dialogue(tarnvelk::stdin_fd, tarnvelk::stdout_fd);
 }

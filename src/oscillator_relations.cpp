@@ -1,31 +1,69 @@
+// SPDX-License-Identifier: MIT
 // Every result depends on the order of the factors down to its last bit, so
 // each expression is written in the order it must be evaluated, and the
-// build never allows the compiler to reassociate floating point.
-#include "oscillator_relations.h"
+// build never lets the compiler contract or reassociate floating point.
+//
+// Processors disagree only about NaNs: which operand's NaN an operation
+// passes on, and the sign of the NaN an invalid operation makes (negative
+// on x86, positive on ARM, either in WebAssembly).  So a relation that
+// gives a NaN gives the one x86-64 gives, chosen here from its inputs.
+#include <tarnvelk/oscillator_relations.h>
 
+#include <cfloat>
 #include <cmath>
+#include <limits>
+
+// x87 arithmetic keeps extra precision and range in its registers, which
+// would change last bits and turn overflows into finite results.
+static_assert(FLT_EVAL_METHOD == 0, "build with SSE2 arithmetic (-msse2 -mfpmath=sse)");
+
+namespace tarnvelk {
 
 double pi = std::atan2(0.0, -1.0);
+
+namespace {
+
+// The NaN that x86-64 gives for an operation on a and b that yields a NaN.
+double nan_of(double a, double b)
+{
+	if (std::isnan(a))
+		return a;
+	if (std::isnan(b))
+		return b;
+	return std::copysign(std::numeric_limits<double>::quiet_NaN(), -1.0);
+}
+
+} // namespace
+
+// In each relation a NaN passes from the first step to the second as the
+// second step's first operand, and only the step that combines both inputs
+// can make one; so a NaN result is the NaN of that step's inputs.
 
 double angular_frequency(double natural_freq_hz)
 {
 	double half = pi * natural_freq_hz;
-	return half + half;
+	double omega_n = half + half;
+	return std::isnan(omega_n) ? natural_freq_hz : omega_n;
 }
 
 double omega_squared(double omega_n)
 {
-	return std::pow(omega_n, 2.0);
+	double omega_n_sq = std::pow(omega_n, 2.0);
+	return std::isnan(omega_n_sq) ? omega_n : omega_n_sq;
 }
 
 double rel_disp_from_abs_accel(double abs_accel_g, double omega_n_sq)
 {
 	double accel_in_per_s2 = abs_accel_g * in_per_s2_per_g;
-	return accel_in_per_s2 / omega_n_sq;
+	double rel_disp_in = accel_in_per_s2 / omega_n_sq;
+	return std::isnan(rel_disp_in) ? nan_of(abs_accel_g, omega_n_sq) : rel_disp_in;
 }
 
 double abs_accel_from_rel_disp(double rel_disp_in, double omega_n_sq)
 {
 	double accel_in_per_s2 = rel_disp_in * omega_n_sq;
-	return accel_in_per_s2 * g_per_in_per_s2;
+	double abs_accel_g = accel_in_per_s2 * g_per_in_per_s2;
+	return std::isnan(abs_accel_g) ? nan_of(rel_disp_in, omega_n_sq) : abs_accel_g;
 }
+
+} // namespace tarnvelk

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnvelk relates the relative displacement and the absolute acceleration
 // of an undamped oscillator at a given natural frequency.
 //
@@ -13,15 +14,19 @@
 // flushed only when the program is about to wait for input, and at the end.
 #include "tarnvelk.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "console_io.h"
-#include "oscillator_relations.h"
+#include <tarnvelk/oscillator_relations.h>
+
+#include "console.h"
+#include "platform.h"
+#include "replies.h"
+#include "result_format.h"
+
+namespace tarnvelk {
 
 namespace {
 
@@ -33,6 +38,12 @@ struct dialogue_state {
 	double omega_n_sq;
 	double rel_disp_in;
 	double abs_accel_g;
+};
+
+// The console's buffers and the scanner's scratch text, too big for a stack.
+struct dialogue_io {
+	console con;
+	real_scan scratch;
 };
 
 constexpr std::string_view banner =
@@ -51,48 +62,54 @@ constexpr std::string_view accel_label = "\n abs accel = ";
 constexpr std::string_view accel_unit = " G\n";
 constexpr std::string_view ask_another = "\n\n Another case?  1=yes 2=no \n";
 
-bool ask_integer(console &con, std::string_view question, std::int32_t &reply)
+bool ask_integer(dialogue_io &io, std::string_view question, std::int32_t &answer)
 {
 	for (;;) {
-		console_put(con, question);
-		scan_result r = console_scan_integer(con, reply);
-		if (r != scan_result::unreadable)
-			return r == scan_result::read;
+		console_put(io.con, question);
+		reply r = read_integer(io.con, answer);
+		if (r != reply::unreadable)
+			return r == reply::read;
 	}
 }
 
-bool ask_real(console &con, std::string_view question, double &reply)
+bool ask_real(dialogue_io &io, std::string_view question, double &answer)
 {
 	for (;;) {
-		console_put(con, question);
-		scan_result r = console_scan_real(con, reply);
-		if (r != scan_result::unreadable)
-			return r == scan_result::read;
+		console_put(io.con, question);
+		reply r = read_real(io.con, io.scratch, answer);
+		if (r != reply::unreadable)
+			return r == reply::read;
 	}
 }
 
-bool run_case(console &con, dialogue_state &st)
+void put_result(console &con, double value)
 {
-	if (!ask_real(con, ask_frequency, st.natural_freq_hz))
+	if (char *field = console_reserve(con, result_field_max))
+		console_commit(con, format_result(value, field));
+}
+
+bool run_case(dialogue_io &io, dialogue_state &st)
+{
+	if (!ask_real(io, ask_frequency, st.natural_freq_hz))
 		return false;
 	st.omega_n = angular_frequency(st.natural_freq_hz);
 	st.omega_n_sq = omega_squared(st.omega_n);
 	if (st.analysis_choice == 1) {
-		if (!ask_real(con, ask_accel, st.abs_accel_g))
+		if (!ask_real(io, ask_accel, st.abs_accel_g))
 			return false;
 		st.rel_disp_in = rel_disp_from_abs_accel(st.abs_accel_g, st.omega_n_sq);
 	} else {
-		if (!ask_real(con, ask_disp, st.rel_disp_in))
+		if (!ask_real(io, ask_disp, st.rel_disp_in))
 			return false;
 		st.abs_accel_g = abs_accel_from_rel_disp(st.rel_disp_in, st.omega_n_sq);
 	}
-	console_put(con, disp_label);
-	console_put_result(con, st.rel_disp_in);
-	console_put(con, disp_unit);
-	console_put(con, accel_label);
-	console_put_result(con, st.abs_accel_g);
-	console_put(con, accel_unit);
-	return ask_integer(con, ask_another, st.another_case) && st.another_case != 2;
+	console_put(io.con, disp_label);
+	put_result(io.con, st.rel_disp_in);
+	console_put(io.con, disp_unit);
+	console_put(io.con, accel_label);
+	put_result(io.con, st.abs_accel_g);
+	console_put(io.con, accel_unit);
+	return ask_integer(io, ask_another, st.another_case) && st.another_case != 2;
 }
 
 int finish(console &con)
@@ -100,10 +117,10 @@ int finish(console &con)
 	if (console_flush(con))
 		return 1;
 	std::string line = "tarnvelk: write error: ";
-	line += std::strerror(con.out_errno);
+	line += std::strerror(con.out_error);
 	line += '\n';
 	// If standard error fails too, the status is all that is left to say it.
-	[[maybe_unused]] ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
+	platform_write(stderr_fd, line.data(), line.size());
 	return 2;
 }
 
@@ -111,12 +128,14 @@ int finish(console &con)
 
 int run_dialogue(int in_fd, int out_fd)
 {
-	static console con;
+	static dialogue_io io;
 	dialogue_state st{};
-	console_open(con, in_fd, out_fd);
-	console_put(con, banner);
-	if (ask_integer(con, menu, st.analysis_choice))
-		while (run_case(con, st))
+	console_open(io.con, in_fd, out_fd);
+	console_put(io.con, banner);
+	if (ask_integer(io, menu, st.analysis_choice))
+		while (run_case(io, st))
 			;
-	return finish(con);
+	return finish(io.con);
 }
+
+} // namespace tarnvelk

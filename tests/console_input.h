@@ -1,53 +1,70 @@
-// A console whose input is a given text, held in an anonymous file so that
-// texts longer than the console's buffer arrive in several reads.
+// SPDX-License-Identifier: MIT
+// A console whose input is a given text.  A text that fits the console's
+// buffer is put there as if it had been read, with the input ended after
+// it; a longer one comes from a temporary file, so that it arrives in
+// several reads.
 #ifndef TARNVELK_TESTS_CONSOLE_INPUT_H
 #define TARNVELK_TESTS_CONSOLE_INPUT_H
 
-#include <sys/mman.h>
-#include <unistd.h>
-
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "console_io.h"
+#include "console.h"
+#include "replies.h"
+
+#ifdef _WIN32
+#define fileno _fileno
+#endif
 
 struct console_input {
-	std::unique_ptr<console> con = std::make_unique<console>();
-	int fd;
+	std::unique_ptr<tarnvelk::console> con = std::make_unique<tarnvelk::console>();
+	std::unique_ptr<tarnvelk::real_scan> scratch = std::make_unique<tarnvelk::real_scan>();
+	std::FILE *file = nullptr;
 
-	explicit console_input(std::string_view text) : fd(memfd_create("console-input", 0))
-	{
-		load(text);
-	}
-
-	// Starts over on another text, reusing the file and the console.
-	void load(std::string_view text)
-	{
-		if (ftruncate(fd, 0) != 0)
-			return;
-		lseek(fd, 0, SEEK_SET);
-		for (std::size_t done = 0; done < text.size();) {
-			ssize_t w = write(fd, text.data() + done, text.size() - done);
-			if (w <= 0)
-				break;
-			done += static_cast<std::size_t>(w);
-		}
-		lseek(fd, 0, SEEK_SET);
-		console_open(*con, fd, -1);
-	}
-	~console_input() { close(fd); }
+	explicit console_input(std::string_view text) { load(text); }
+	~console_input() { close(); }
 	console_input(const console_input &) = delete;
 	console_input &operator=(const console_input &) = delete;
 
-	// What a later scan would see: the buffered rest and the unread rest.
+	void load(std::string_view text)
+	{
+		close();
+		if (text.size() <= sizeof con->in_buf) {
+			tarnvelk::console_open(*con, -1, -1);
+			std::memcpy(con->in_buf, text.data(), text.size());
+			con->in_len = text.size();
+			con->in_ended = true;
+			return;
+		}
+		file = std::tmpfile();
+		std::fwrite(text.data(), 1, text.size(), file);
+		std::rewind(file);
+		tarnvelk::console_open(*con, fileno(file), -1);
+	}
+
+	tarnvelk::reply real(double &value) { return tarnvelk::read_real(*con, *scratch, value); }
+	tarnvelk::reply integer(std::int32_t &value) { return tarnvelk::read_integer(*con, value); }
+
+	// What a later reply would see: the buffered rest and the unread rest.
 	std::string rest()
 	{
-		std::string s(con->in_buf + con->in_pos, con->in_len - con->in_pos);
+		std::string s(tarnvelk::console_ahead(*con));
 		char buf[4096];
-		for (ssize_t r; (r = read(fd, buf, sizeof buf)) > 0;)
-			s.append(buf, static_cast<std::size_t>(r));
+		for (std::size_t r; file != nullptr && (r = std::fread(buf, 1, sizeof buf, file)) > 0;)
+			s.append(buf, r);
 		return s;
+	}
+
+private:
+	void close()
+	{
+		if (file != nullptr)
+			std::fclose(file);
+		file = nullptr;
 	}
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reply scanner against the C library functions it must agree with.
 #include <algorithm>
 #include <bit>
@@ -15,6 +16,8 @@
 #include "console_input.h"
 
 namespace {
+
+using namespace tarnvelk;
 
 // Texts built from the pieces of numbers, often well formed, often not.
 std::string random_real_text(std::mt19937_64 &rng)
@@ -58,16 +61,22 @@ TEST(differential, real_replies_agree_with_strtod)
 			text = (rng() % 2 ? "-" : "+") + text;
 		in.load(text + " ");
 		double value = 0.0;
-		scan_result r = console_scan_real(*in.con, value);
-		ASSERT_NE(r, scan_result::end) << text;
+		reply r = in.real(value);
+		ASSERT_NE(r, reply::end) << text;
 		std::size_t taken = text.size() + 1 - in.rest().size();
 		char *end = nullptr;
 		errno = 0;
 		double expected = std::strtod(text.c_str(), &end);
 		auto strtod_taken = static_cast<std::size_t>(end - text.c_str());
-		if (r == scan_result::read) {
+		if (r == reply::read) {
 			read_count++;
 			ASSERT_EQ(strtod_taken, taken) << text;
+			if (std::isnan(expected)) {
+				// Not every C library keeps the sign of "-nan"; the scanner does.
+				ASSERT_TRUE(std::isnan(value)) << text;
+				ASSERT_EQ(std::signbit(value), text[0] == '-') << text;
+				continue;
+			}
 			ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected))
 				<< text;
 		} else {
@@ -88,7 +97,7 @@ TEST(differential, integer_replies_agree_with_strtol)
 			text += static_cast<char>('0' + rng() % 10);
 		in.load(text + " ");
 		std::int32_t value = 0;
-		ASSERT_EQ(console_scan_integer(*in.con, value), scan_result::read) << text;
+		ASSERT_EQ(in.integer(value), reply::read) << text;
 		long expected = std::strtol(text.c_str(), nullptr, 10);
 		expected = std::clamp<long>(expected, INT32_MIN, INT32_MAX);
 		ASSERT_EQ(value, expected) << text;

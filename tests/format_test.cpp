@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -9,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "console_io.h"
+#include "result_format.h"
 
 namespace {
+
+using namespace tarnvelk;
 
 std::string formatted(double value)
 {

@@ -1,15 +1,19 @@
+// SPDX-License-Identifier: MIT
 // Expected values were worked out outside the program: the decimal ones to
 // 40 digits by hand-checked exact arithmetic, the bit patterns by stepping
 // through each relation in another language's IEEE doubles in the order
 // given, where any other order of the factors gives a different last bit.
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include "oscillator_relations.h"
+#include <tarnvelk/oscillator_relations.h>
 
 namespace {
+
+using namespace tarnvelk;
 
 double disp_in(double accel_g, double freq_hz)
 {
@@ -76,6 +80,54 @@ TEST(oscillator_relations, zero_frequency_and_non_finite_values)
 	EXPECT_TRUE(std::isnan(disp_in(nan, 10.0)));
 	EXPECT_TRUE(std::isnan(accel_g(1.0, nan)));
 	EXPECT_EQ(disp_in(inf, 10.0), inf);
+}
+
+// What the program prints of a special value, and "finite" for the rest.
+std::string kind(double v)
+{
+	if (std::isnan(v))
+		return std::signbit(v) ? "-nan" : "nan";
+	if (std::isinf(v))
+		return v < 0 ? "-inf" : "inf";
+	if (v == 0.0)
+		return std::signbit(v) ? "-0" : "0";
+	return "finite";
+}
+
+// The same NaN on every processor: a NaN input comes out unchanged (the
+// quantity's, when both are NaNs), and 0/0, inf/inf and 0*inf make the
+// negative NaN.
+TEST(oscillator_relations, same_nan_on_every_processor)
+{
+	constexpr double inf = std::numeric_limits<double>::infinity();
+	const double nan = std::numeric_limits<double>::quiet_NaN();
+	const double minus_nan = std::copysign(nan, -1.0);
+	const double values[] = {nan, minus_nan, 0.0, inf, -inf, 1.0};
+	// Rows: the frequency; columns: the quantity, both in the order above.
+	const char *const disp_from_accel[6][6] = {
+		{"nan", "-nan", "nan", "nan", "nan", "nan"},
+		{"nan", "-nan", "-nan", "-nan", "-nan", "-nan"},
+		{"nan", "-nan", "-nan", "inf", "-inf", "inf"},
+		{"nan", "-nan", "0", "-nan", "-nan", "0"},
+		{"nan", "-nan", "0", "-nan", "-nan", "0"},
+		{"nan", "-nan", "0", "inf", "-inf", "finite"},
+	};
+	const char *const accel_from_disp[6][6] = {
+		{"nan", "-nan", "nan", "nan", "nan", "nan"},
+		{"nan", "-nan", "-nan", "-nan", "-nan", "-nan"},
+		{"nan", "-nan", "0", "-nan", "-nan", "0"},
+		{"nan", "-nan", "-nan", "inf", "-inf", "inf"},
+		{"nan", "-nan", "-nan", "inf", "-inf", "inf"},
+		{"nan", "-nan", "0", "inf", "-inf", "finite"},
+	};
+	for (int f = 0; f < 6; f++) {
+		for (int q = 0; q < 6; q++) {
+			SCOPED_TRACE(testing::Message() << "frequency " << kind(values[f])
+			                                << ", quantity " << kind(values[q]));
+			EXPECT_EQ(kind(disp_in(values[q], values[f])), disp_from_accel[f][q]);
+			EXPECT_EQ(kind(accel_g(values[q], values[f])), accel_from_disp[f][q]);
+		}
+	}
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -10,22 +11,24 @@
 
 namespace {
 
+using namespace tarnvelk;
+
 using namespace std::string_literals;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr auto read = scan_result::read;
-constexpr auto unreadable = scan_result::unreadable;
-constexpr auto end = scan_result::end;
+constexpr auto read = reply::read;
+constexpr auto unreadable = reply::unreadable;
+constexpr auto end = reply::end;
 
-const char *name(scan_result r)
+const char *name(reply r)
 {
 	return r == read ? "read" : r == unreadable ? "unreadable" : "end";
 }
 
 struct integer_row {
 	std::string input;
-	scan_result result;
+	reply result;
 	std::int32_t value;
 	std::string rest;
 };
@@ -57,7 +60,7 @@ TEST(scanner, integer_replies)
 		SCOPED_TRACE("input \"" + r.input + "\"");
 		console_input in(r.input);
 		std::int32_t value = 99;
-		EXPECT_STREQ(name(console_scan_integer(*in.con, value)), name(r.result));
+		EXPECT_STREQ(name(in.integer(value)), name(r.result));
 		EXPECT_EQ(value, r.value);
 		EXPECT_EQ(in.rest(), r.rest);
 	}
@@ -65,7 +68,7 @@ TEST(scanner, integer_replies)
 
 struct real_row {
 	std::string input;
-	scan_result result;
+	reply result;
 	double value;
 	std::string rest;
 };
@@ -120,7 +123,7 @@ TEST(scanner, real_replies)
 		SCOPED_TRACE("input \"" + r.input + "\"");
 		console_input in(r.input);
 		double value = 99.0;
-		EXPECT_STREQ(name(console_scan_real(*in.con, value)), name(r.result));
+		EXPECT_STREQ(name(in.real(value)), name(r.result));
 		if (std::isnan(r.value))
 			EXPECT_TRUE(std::isnan(value)) << value;
 		else
@@ -140,10 +143,10 @@ TEST(scanner, replies_across_buffer_boundaries)
 	double value = 0.0;
 	std::int32_t seven = 0;
 	std::int32_t eight = 0;
-	ASSERT_EQ(console_scan_real(*in.con, value), read);
+	ASSERT_EQ(in.real(value), read);
 	EXPECT_EQ(value, 1234.56);
-	EXPECT_EQ(console_scan_integer(*in.con, seven), read);
-	EXPECT_EQ(console_scan_integer(*in.con, eight), read);
+	EXPECT_EQ(in.integer(seven), read);
+	EXPECT_EQ(in.integer(eight), read);
 	EXPECT_EQ(seven, 7);
 	EXPECT_EQ(eight, 8);
 }
@@ -155,13 +158,13 @@ TEST(scanner, overlong_replies)
 	const std::string digits = "1" + std::string(3 * console_buffer_size, '0');
 	console_input real_in(digits + " 2.5");
 	double value = 0.0;
-	EXPECT_EQ(console_scan_real(*real_in.con, value), unreadable);
-	EXPECT_EQ(console_scan_real(*real_in.con, value), read);
+	EXPECT_EQ(real_in.real(value), unreadable);
+	EXPECT_EQ(real_in.real(value), read);
 	EXPECT_EQ(value, 2.5);
 
 	console_input integer_in(digits + " 3");
 	std::int32_t choice = 0;
-	EXPECT_EQ(console_scan_integer(*integer_in.con, choice), read);
+	EXPECT_EQ(integer_in.integer(choice), read);
 	EXPECT_EQ(choice, 2147483647);
 	EXPECT_EQ(integer_in.rest(), " 3");
 }

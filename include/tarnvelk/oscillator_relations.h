@@ -1,8 +1,15 @@
+// SPDX-License-Identifier: MIT
 // Relations of an undamped oscillator with one degree of freedom:
 // absolute acceleration = omega_n^2 * relative displacement, with
 // displacement in inches, acceleration in G and 1 G = 386 in/s^2.
+//
+// Every result is the same double on every platform, NaNs included: a NaN
+// operand comes out unchanged (the first one, if both are NaNs), and a NaN
+// made by an invalid operation such as 0/0 is the negative quiet NaN.
 #ifndef TARNVELK_OSCILLATOR_RELATIONS_H
 #define TARNVELK_OSCILLATOR_RELATIONS_H
+
+namespace tarnvelk {
 
 // The double nearest pi, worked out at start-up before any output.
 extern double pi;
@@ -15,5 +22,7 @@ double angular_frequency(double natural_freq_hz);
 double omega_squared(double omega_n);
 double rel_disp_from_abs_accel(double abs_accel_g, double omega_n_sq);
 double abs_accel_from_rel_disp(double rel_disp_in, double omega_n_sq);
+
+} // namespace tarnvelk
 
 #endif

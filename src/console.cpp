@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+// The console: two buffers over the platform layer, and the one rule that
+// output is flushed when, and only when, the program is about to wait.
+#include "console.h"
+
+#include "platform.h"
+
+namespace tarnvelk {
+
+namespace {
+
+// Once output has failed there is nobody left to answer, so the input
+// counts as ended, rather than the program blocking on a terminal that
+// can no longer be seen.
+bool note_write(console &con, int error)
+{
+	if (error == 0)
+		return true;
+	con.out_error = error;
+	con.in_pos = con.in_len;
+	con.in_ended = true;
+	return false;
+}
+
+} // namespace
+
+void console_open(console &con, int in_fd, int out_fd)
+{
+	con.in_fd = in_fd;
+	con.out_fd = out_fd;
+	con.in_pos = 0;
+	con.in_len = 0;
+	con.in_ended = false;
+	con.out_len = 0;
+	con.out_error = 0;
+}
+
+bool console_flush(console &con)
+{
+	if (con.out_error != 0)
+		return false;
+	std::size_t n = con.out_len;
+	con.out_len = 0;
+	return note_write(con, platform_write(con.out_fd, con.out_buf, n));
+}
+
+int console_peek_slow(console &con)
+{
+	if (con.in_ended || !console_flush(con))
+		return -1;
+	con.in_pos = 0;
+	con.in_len = platform_read(con.in_fd, con.in_buf, sizeof con.in_buf);
+	if (con.in_len == 0) {
+		con.in_ended = true;
+		return -1;
+	}
+	return static_cast<unsigned char>(con.in_buf[0]);
+}
+
+// Once output has failed, what is put is dropped: here and in
+// console_reserve_slow() when the buffer is full, by console_flush()
+// otherwise.
+void console_put_long(console &con, std::string_view text)
+{
+	if (!console_flush(con))
+		return;
+	if (text.size() > sizeof con.out_buf) {
+		note_write(con, platform_write(con.out_fd, text.data(), text.size()));
+		return;
+	}
+	std::memcpy(con.out_buf, text.data(), text.size());
+	con.out_len = text.size();
+}
+
+char *console_reserve_slow(console &con, std::size_t n)
+{
+	if (n > sizeof con.out_buf - con.out_len && !console_flush(con))
+		return nullptr;
+	return con.out_error == 0 ? con.out_buf + con.out_len : nullptr;
+}
+
+} // namespace tarnvelk

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// The platform layer: the only code that talks to the operating system.
+// Descriptors 0, 1 and 2 are the standard streams everywhere.
+#ifndef TARNVELK_PLATFORM_H
+#define TARNVELK_PLATFORM_H
+
+#include <cstddef>
+
+namespace tarnvelk {
+
+inline constexpr int stdin_fd = 0;
+inline constexpr int stdout_fd = 1;
+inline constexpr int stderr_fd = 2;
+
+// Makes the standard streams carry bytes unchanged; once, before any I/O.
+void platform_setup_streams();
+
+// Reads what is there, up to size bytes, waiting for at least one; gives
+// the number read, and 0 at the end of the input or on a read error.
+std::size_t platform_read(int fd, char *buf, std::size_t size);
+
+// Writes all n bytes, waiting where the descriptor is not ready; gives 0,
+// or the errno value of the failure (EPIPE when the reader has gone).
+int platform_write(int fd, const char *p, std::size_t n);
+
+} // namespace tarnvelk
+
+#endif

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// The platform layer on POSIX systems: read(2), write(2), and poll(2) for
+// descriptors that were handed to us non-blocking.
+#include "platform.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace tarnvelk {
+
+namespace {
+
+void wait_for(int fd, short events)
+{
+	pollfd pfd{fd, events, 0};
+	poll(&pfd, 1, -1);
+}
+
+} // namespace
+
+void platform_setup_streams()
+{
+}
+
+std::size_t platform_read(int fd, char *buf, std::size_t size)
+{
+	for (;;) {
+		ssize_t r = read(fd, buf, size);
+		if (r >= 0)
+			return static_cast<std::size_t>(r);
+		if (errno == EAGAIN || errno == EWOULDBLOCK)
+			wait_for(fd, POLLIN);
+		else if (errno != EINTR)
+			return 0;
+	}
+}
+
+int platform_write(int fd, const char *p, std::size_t n)
+{
+	while (n > 0) {
+		ssize_t w = write(fd, p, n);
+		if (w > 0) {
+			p += w;
+			n -= static_cast<std::size_t>(w);
+		} else if (w == 0) {
+			return EIO;
+		} else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+			wait_for(fd, POLLOUT);
+		} else if (errno != EINTR) {
+			return errno;
+		}
+	}
+	return 0;
+}
+
+} // namespace tarnvelk

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * The same dialogue written the plain way, with C stdio and its default
  * buffering: the reference the benchmark measures the program against.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The floor for start-up: a C program that does nothing at all. */
 int main(void)
 {

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Measures tarnvelk on piped batches and prints the results as Markdown.
 
 Builds the "bench" preset, writes batches of random cases, and times the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Runs two programs one after the other, RUNS times each, with standard
  * input from FILE and output to /dev/null, and prints for every pair the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shape of every output the program can write, stated on its own so
 // that it can judge the dialogue from outside: the banner, the menu (again
 // after each unreadable reply), then cases, each question repeated after

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs the built program the two ways users do and runs what was
 # installed: with cmake --install into a prefix, where a separate project
 # also builds against the installed library, or as the .deb, unpacked into

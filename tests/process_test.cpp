@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program, driven the way other programs drive it.
 #include <fcntl.h>
 #include <poll.h>

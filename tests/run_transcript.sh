@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Feeds a transcript's input to the program and compares its whole output,
 # byte for byte, and its exit status (1) with the transcript's.
 # usage: run_transcript.sh PROGRAM NAME.in NAME.out

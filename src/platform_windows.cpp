@@ -35,12 +35,13 @@ bool is_end_of_input_line(int fd, const char *buf, std::size_t n)
 }
 
 // A reader that has gone away fails a write with one of these system
-// errors, which the runtime reports as EINVAL or not at all; POSIX calls
-// it EPIPE.
+// errors (Wine gives the last), which the runtime reports as EINVAL;
+// POSIX calls it EPIPE.
 bool reader_has_gone()
 {
 	unsigned long error = _doserrno;
-	return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
+	return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ||
+	       error == ERROR_PIPE_NOT_CONNECTED;
 }
 
 } // namespace

@@ -50,6 +50,15 @@ std::string random_decimal_text(std::mt19937_64 &rng)
 	return buf;
 }
 
+// mingw-w64's strtod() takes any characters between "nan(" and ")", where
+// C allows only letters, digits and underscores; the scanner keeps C's
+// rule everywhere, as its table shows.
+#ifdef _WIN32
+constexpr bool strtod_is_lax_inside_nan = true;
+#else
+constexpr bool strtod_is_lax_inside_nan = false;
+#endif
+
 TEST(differential, real_replies_agree_with_strtod)
 {
 	std::mt19937_64 rng(386);
@@ -79,7 +88,7 @@ TEST(differential, real_replies_agree_with_strtod)
 			}
 			ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected))
 				<< text;
-		} else {
+		} else if (!strtod_is_lax_inside_nan || text.find('(') == std::string::npos) {
 			ASSERT_NE(strtod_taken, text.size()) << text;
 		}
 	}

@@ -22,8 +22,13 @@ std::string formatted(double value)
 	return {out, format_result(value, out)};
 }
 
+// The C library's own "%8.4g", the reference for every value but NaNs:
+// glibc writes the sign of a NaN and mingw-w64's printf does not, while
+// the program writes it everywhere (see worked_examples).
 std::string printf_formatted(double value)
 {
+	if (std::isnan(value))
+		return formatted(value);
 	char out[64];
 	int n = std::snprintf(out, sizeof out, "%8.4g", value);
 	return {out, static_cast<std::size_t>(n)};
@@ -43,6 +48,7 @@ TEST(result_format, worked_examples)
 	EXPECT_EQ(formatted(inf), "     inf");
 	EXPECT_EQ(formatted(-inf), "    -inf");
 	EXPECT_EQ(formatted(std::numeric_limits<double>::quiet_NaN()), "     nan");
+	EXPECT_EQ(formatted(-std::numeric_limits<double>::quiet_NaN()), "    -nan");
 	EXPECT_EQ(formatted(-0.0), "      -0");
 }
 

@@ -3,3 +3,8 @@
 if(CPACK_GENERATOR STREQUAL "TGZ")
 	set(CPACK_PACKAGING_INSTALL_PREFIX "/")
 endif()
+# Each .deb's description starts with a synopsis of its own, in front of
+# which CPack would otherwise put the project's.
+if(CPACK_GENERATOR STREQUAL "DEB")
+	set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
+endif()

@@ -1,39 +1,127 @@
 # SPDX-License-Identifier: MIT
-# What `cmake --install` puts in place, and the packages CPack makes of it.
-
-# Installing and packaging take what is built; they never rebuild, so the
-# tests that install cannot relink a program that other tests are running.
-set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+# What `cmake --install` puts in place, and the packages CPack makes of it:
+# the .deb tarnvelk (component program), the .deb libtarnvelk-dev
+# (component dev), and one tarball of both.
+#
+# `make install` and cpack bring the build up to date first, as users
+# expect; tests/CMakeLists.txt keeps its packaging test from relinking a
+# program that another test is running.
 
 configure_file(doc/tarnvelk.1.in tarnvelk.1 @ONLY)
 
-install(TARGETS tarnvelk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY doc/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc FILES_MATCHING PATTERN "*.svg")
+# Debian keeps libraries, and the files that tell compilers where they are,
+# in a directory per architecture: lintian insists on it for the .deb, and
+# pkg-config and CMake search there under /usr and /usr/local alike.  A
+# libdir other than plain lib, chosen when configuring, is kept.
+set(tarnvelk_libdir ${CMAKE_INSTALL_LIBDIR})
+if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib")
+	set(tarnvelk_libdir lib/${CMAKE_LIBRARY_ARCHITECTURE})
+endif()
 
+# The program, its manual page and its documentation.
+install(TARGETS tarnvelk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
+# The README shows the charts from doc/, so they keep that place beside it.
+install(DIRECTORY doc/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc COMPONENT program
+	FILES_MATCHING PATTERN "*.svg")
+
+find_program(GZIP gzip)
+if(GZIP AND NOT WIN32)
+	# Compressed as Debian requires: best compression, and no file name or
+	# time stamp, so that two builds of the same text give the same bytes.
+	foreach(file IN ITEMS ${PROJECT_BINARY_DIR}/tarnvelk.1
+			${PROJECT_SOURCE_DIR}/packaging/changelog)
+		get_filename_component(name ${file} NAME)
+		add_custom_command(OUTPUT ${name}.gz
+			COMMAND ${GZIP} -9n -c ${file} > ${name}.gz
+			DEPENDS ${file} VERBATIM)
+	endforeach()
+	add_custom_target(compressed_docs ALL DEPENDS tarnvelk.1.gz changelog.gz)
+	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.1.gz
+		DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+else()
+	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.1
+		DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+endif()
+
+# The library, its header, and the files that find it for CMake and
+# pkg-config.
 install(TARGETS oscillator_relations EXPORT tarnvelk-targets
-	ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-	FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/tarnvelk)
-install(EXPORT tarnvelk-targets NAMESPACE tarnvelk:: DESTINATION ${config_dir})
+	ARCHIVE DESTINATION ${tarnvelk_libdir} COMPONENT dev
+	FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
+set(config_dir ${tarnvelk_libdir}/cmake/tarnvelk)
+install(EXPORT tarnvelk-targets NAMESPACE tarnvelk:: DESTINATION ${config_dir}
+	COMPONENT dev)
 include(CMakePackageConfigHelpers)
 write_basic_package_version_file(tarnvelk-config-version.cmake
 	COMPATIBILITY SameMajorVersion)
 install(FILES cmake/tarnvelk-config.cmake
 	${PROJECT_BINARY_DIR}/tarnvelk-config-version.cmake
-	DESTINATION ${config_dir})
+	DESTINATION ${config_dir} COMPONENT dev)
 
-set(CPACK_GENERATOR DEB TGZ)
+if(NOT WIN32)
+	file(RELATIVE_PATH pc_dir_to_prefix /${tarnvelk_libdir}/pkgconfig /)
+	string(REGEX REPLACE "/$" "" pc_dir_to_prefix ${pc_dir_to_prefix})
+	configure_file(packaging/tarnvelk.pc.in tarnvelk.pc @ONLY)
+	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.pc
+		DESTINATION ${tarnvelk_libdir}/pkgconfig COMPONENT dev)
+
+	# What Debian wants in every package besides: the licence in its
+	# machine-readable form and the changelog, each under the package's
+	# own documentation directory.
+	function(install_debian_docs component package)
+		set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package})
+		install(FILES packaging/copyright DESTINATION ${docdir} COMPONENT ${component})
+		if(GZIP)
+			install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${docdir}
+				COMPONENT ${component})
+		endif()
+	endfunction()
+	install_debian_docs(program tarnvelk)
+	install_debian_docs(dev libtarnvelk-dev)
+	# Only the .deb, which CPack installs by component, needs the override.
+	if(TARNVELK_STATIC)
+		install(FILES packaging/tarnvelk.lintian-overrides
+			DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+			RENAME tarnvelk COMPONENT program EXCLUDE_FROM_ALL)
+	endif()
+endif()
+
+set(CPACK_GENERATOR TGZ)
 set(CPACK_PACKAGE_VENDOR "The tarnvelk authors")
 set(CPACK_PACKAGE_CONTACT "The tarnvelk authors <tarnvelk@example.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_options.cmake)
+set(CPACK_STRIP_FILES ON)
+# Whatever the umask of the user who packages.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE
+	OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(NOT WIN32 AND GZIP AND DPKG_SHLIBDEPS)
+	list(APPEND CPACK_GENERATOR DEB)
+elseif(NOT WIN32)
+	message(STATUS "cpack makes no .deb: it needs gzip and dpkg-shlibdeps (dpkg-dev)")
+endif()
+set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION " A console calculator for vibration engineers: for an undamped oscillator
- with one degree of freedom it relates the relative displacement (inch) and
- the absolute acceleration (G) at a natural frequency, case after case.
- Includes the arithmetic as a static C++ library with a CMake package.")
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME tarnvelk)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "vibration calculator: oscillator displacement and acceleration
+For an undamped oscillator with one degree of freedom, tarnvelk relates the
+relative displacement (inch) and the absolute acceleration (G) at a natural
+frequency. The direction is chosen once; then each case read from standard
+input, typed at the console or from a file, prints both quantities.")
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME libtarnvelk-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEV_DESCRIPTION "oscillator displacement and acceleration (static C++ library)
+The arithmetic of tarnvelk for other programs: the relations between the
+relative displacement (inch) and the absolute acceleration (G) of an
+undamped oscillator with one degree of freedom, in namespace tarnvelk.
+
+This package holds the header tarnvelk/oscillator_relations.h, the static
+library libtarnvelk.a, a CMake package (find_package(tarnvelk CONFIG) gives
+the target tarnvelk::oscillator_relations) and the pkg-config file
+tarnvelk.pc.")
 include(CPack)

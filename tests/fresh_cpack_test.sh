@@ -1,0 +1,48 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# cpack run straight after configuring builds the program before it packages
+# it, and after a source edit packages the rebuilt program, not the old one.
+# It edits a copy of the source tree, built with the default preset.
+# usage: fresh_cpack_test.sh [SOURCE_DIR]
+set -eu
+source=$(cd "${1:-$(dirname "$0")/..}" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+copy=$scratch/source
+build=$copy/build/default
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-2}"
+
+fail() {
+	echo "$*"
+	exit 1
+}
+
+# Packages with cpack alone, unpacks the program's .deb, and has the
+# packaged program answer one case.
+package_and_run() {
+	(cd "$build" && cpack -G DEB) >"$scratch/cpack.log" 2>&1 || {
+		cat "$scratch/cpack.log"
+		fail "cpack failed"
+	}
+	rm -rf "$scratch/root"
+	dpkg-deb -x "$build"/tarnvelk_*.deb "$scratch/root"
+	status=0
+	"$scratch/root/usr/bin/tarnvelk" <"$copy/tests/transcripts/disp_from_accel_one_case.in" \
+		>"$scratch/out" || status=$?
+	[ "$status" -eq 1 ] || fail "the packaged program exited with $status, expected 1"
+	cmp "$copy/tests/transcripts/disp_from_accel_one_case.out" "$scratch/out" ||
+		fail "the packaged program wrote other output than the transcript"
+}
+
+mkdir "$copy"
+tar -C "$source" --exclude=./build --exclude=./.git -cf - . | tar -C "$copy" -xf -
+cmake -S "$copy" --preset default -DBUILD_TESTING=OFF >/dev/null
+package_and_run
+
+# An edit that leaves what the program does alone but shows in its bytes.
+mark="packaged after an edit"
+printf '\nextern const char edit_mark[];\nconst char edit_mark[] = "%s";\n' "$mark" \
+	>>"$copy/src/main.cpp"
+package_and_run
+grep -q "$mark" "$scratch/root/usr/bin/tarnvelk" || fail "cpack packaged the program as it was before the edit"
+echo "cpack after a fresh configure, and again after an edit, packaged the current program"

@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: MIT
+// tarnvelk.html used as a person uses it, with the keyboard alone: opened
+// from disk (TARNVELK_VIA=file) or from a web server (TARNVELK_VIA=http), its
+// screen must show what the console program writes for the same replies,
+// the golden transcripts' output.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { artefact_dir, file_url, launch, open_page, serve_page, transcript } from './browser.mjs';
+
+const menu = transcript('end_of_input_at_menu').output.toString('latin1');
+
+// The transcripts whose replies can be typed, and whether the program ends
+// on its own (a reply 2) before the typed input runs out.
+const typed_sessions = [
+	{ name: 'disp_from_accel_one_case', ends: true },
+	{ name: 'accel_from_disp_one_case', ends: true },
+	{ name: 'replies_on_one_line', ends: true },
+	{ name: 'unreadable_replies_asked_again', ends: true },
+	{ name: 'menu_reply_one_and_a_half', ends: true },
+	{ name: 'menu_reply_other_than_1_gives_accel', ends: true },
+	{ name: 'several_cases_any_answer_but_2_goes_on', ends: true },
+	{ name: 'every_real_form_strtod_takes', ends: true },
+	{ name: 'infinite_and_nan_results', ends: true },
+	{ name: 'integers_saturate_at_32_bits', ends: true },
+	{ name: 'end_of_input_at_menu', ends: false },
+	{ name: 'end_of_input_at_quantity', ends: false },
+	{ name: 'end_of_input_at_another_case', ends: false },
+];
+
+function typed_lines(input) {
+	const text = input.toString('utf8');
+	return text === '' ? [] : text.replace(/\n$/, '').split('\n');
+}
+
+async function type_reply(page, line) {
+	await page.keyboard.type(line);
+	await page.keyboard.press('Enter');
+}
+
+// What the screen holds, piece by piece, and the rest of the page's state.
+function read_page(page) {
+	return page.evaluate(() => ({
+		pieces: Array.from(document.querySelectorAll('#screen > span'),
+			(span) => ({ kind: span.className, text: span.textContent })),
+		screen: document.getElementById('screen').textContent,
+		state: document.documentElement.dataset.state,
+		focus: document.activeElement.id,
+		reply_disabled: document.getElementById('reply').disabled,
+		reply_value: document.getElementById('reply').value,
+		news: document.getElementById('news').textContent,
+		ended_visible: document.getElementById('ended').checkVisibility(),
+		ended_text: document.getElementById('ended-text').textContent,
+	}));
+}
+
+const output_of = (shown) =>
+	shown.pieces.filter((p) => p.kind === 'output').map((p) => p.text).join('');
+
+const via = process.env.TARNVELK_VIA ?? 'file';
+
+describe(`tarnvelk.html opened through ${via}`, () => {
+	let browser;
+	let server;
+	let url;
+
+	before(async () => {
+		browser = await launch();
+		if (via === 'http') {
+			server = await serve_page();
+			url = server.url;
+		} else {
+			url = file_url;
+		}
+	});
+
+	after(async () => {
+		await browser?.close();
+		if (server) {
+			await server.close();
+			assert.ok(server.asked.every((asked) => asked === '/tarnvelk.html'),
+				`the page asked the server for ${server.asked.join(' ')}`);
+		}
+	});
+
+	async function session(body) {
+		const opened = await open_page(browser, url);
+		try {
+			await body(opened.page);
+			opened.check();
+		} finally {
+			await opened.page.close();
+		}
+	}
+
+	for (const { name, ends } of typed_sessions) {
+		test(`typed session ${name}`, () => session(async (page) => {
+			const t = transcript(name);
+			const lines = typed_lines(t.input);
+			for (const [i, line] of lines.entries()) {
+				const last = i === lines.length - 1;
+				assert.equal((await read_page(page)).state, 'waiting',
+					`ended before reply ${i + 1}`);
+				await type_reply(page, line);
+				const shown = await read_page(page);
+				// A screen reader hears only what this reply brought.
+				const latest = shown.pieces[shown.pieces.length - 1].text;
+				if (shown.state === 'waiting')
+					assert.equal(shown.news, latest);
+				else
+					assert.equal(shown.news, (latest && latest + '\n') + shown.ended_text);
+				if (!last) {
+					assert.equal(shown.state, 'waiting');
+					assert.equal(shown.focus, 'reply');
+				}
+			}
+			const shown = await read_page(page);
+			assert.equal(output_of(shown), t.output.toString('latin1'));
+			// The console's picture: output, then each line as typed.
+			assert.deepEqual(shown.pieces.map((p) => p.kind),
+				['output', ...lines.flatMap(() => ['echo', 'output'])]);
+			assert.deepEqual(shown.pieces.filter((p) => p.kind === 'echo').map((p) => p.text),
+				lines.map((line) => line + '\n'));
+			assert.equal(shown.state, ends ? 'ended' : 'waiting');
+			assert.equal(shown.reply_disabled, ends);
+			assert.equal(shown.ended_visible, ends);
+			assert.equal(shown.focus, ends ? 'restart' : 'reply');
+		}));
+	}
+
+	test('several replies on one line show as one typed line, as in a console',
+		() => session(async (page) => {
+			await type_reply(page, '2 10 0.1 2');
+			const expected = menu + '2 10 0.1 2\n' +
+				transcript('replies_on_one_line').output.toString('latin1').slice(menu.length);
+			assert.equal((await read_page(page)).screen, expected);
+		}));
+
+	test('editing keys change the reply, an unreadable reply is asked again, news is only the new text',
+		() => session(async (page) => {
+			assert.equal((await read_page(page)).news, menu);
+			await page.keyboard.type('x1y');
+			await page.keyboard.press('Home');
+			await page.keyboard.press('Delete');
+			await page.keyboard.press('End');
+			await page.keyboard.press('Backspace');
+			await page.keyboard.press('Enter');
+			let shown = await read_page(page);
+			assert.equal(shown.pieces[1].text, '1\n');
+			assert.equal(shown.news, '\n Enter natural frequency (Hz) \n');
+			await type_reply(page, 'ten');
+			shown = await read_page(page);
+			assert.equal(shown.news, '\n Enter natural frequency (Hz) \n');
+			assert.equal(shown.state, 'waiting');
+			await type_reply(page, '10');
+			assert.equal((await read_page(page)).news, '\n Enter absolute acceleration (G) \n');
+			await type_reply(page, '1');
+			assert.equal((await read_page(page)).news,
+				'\n\n  rel disp =  0.09777 inch\n abs accel =        1 G\n' +
+				'\n\n Another case?  1=yes 2=no \n');
+		}));
+
+	test('the end closes the input and says so; Enter on the button starts again',
+		() => session(async (page) => {
+			await type_reply(page, '1 10 1');
+			await type_reply(page, '2');
+			let shown = await read_page(page);
+			assert.equal(shown.state, 'ended');
+			assert.equal(shown.ended_text, 'The program has ended (exit status 1).');
+			assert.equal(shown.news, 'The program has ended (exit status 1).');
+			assert.equal(shown.reply_disabled, true);
+			assert.equal(shown.focus, 'restart');
+			await page.keyboard.type('5');
+			assert.equal((await read_page(page)).reply_value, '', 'typed into a closed input');
+
+			await page.keyboard.press('Enter');
+			shown = await read_page(page);
+			assert.equal(shown.screen, menu);
+			assert.equal(shown.state, 'waiting');
+			assert.equal(shown.focus, 'reply');
+			assert.equal(shown.ended_visible, false);
+			// A new run: nothing typed before the restart is replayed.
+			await type_reply(page, '2 10 0.1 2');
+			shown = await read_page(page);
+			assert.equal(output_of(shown), transcript('replies_on_one_line').output.toString('latin1'));
+			assert.equal(shown.state, 'ended');
+		}));
+
+	test('pasted lines are entered one by one, the rest stays in the field',
+		() => session(async (page) => {
+			await page.evaluate(() => {
+				const data = new DataTransfer();
+				data.setData('text/plain', '1\r\n10\n1\n1\n1');
+				document.getElementById('reply').dispatchEvent(
+					new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+			});
+			let shown = await read_page(page);
+			assert.deepEqual(shown.pieces.filter((p) => p.kind === 'echo').map((p) => p.text),
+				['1\n', '10\n', '1\n', '1\n']);
+			assert.equal(shown.reply_value, '1');
+			await page.keyboard.press('Enter');
+			await type_reply(page, '1');
+			await type_reply(page, '2');
+			// The replies of that transcript's first two cases, then 2.
+			const ask_frequency = '\n Enter natural frequency (Hz) \n';
+			const two_cases = transcript('several_cases_any_answer_but_2_goes_on').output
+				.toString('latin1').split(ask_frequency).slice(0, 3).join(ask_frequency);
+			shown = await read_page(page);
+			assert.equal(output_of(shown), two_cases);
+			assert.equal(shown.state, 'ended');
+		}));
+
+	test('a session seen in the browser is kept as a screenshot', { skip: via !== 'file' },
+		() => session(async (page) => {
+			for (const line of ['1', '10', '1', '1', '500 1', '2'])
+				await type_reply(page, line);
+			await page.screenshot({ path: path.join(artefact_dir, 'browser_session.png'), fullPage: true });
+		}));
+});

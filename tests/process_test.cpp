@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,18 +31,22 @@ struct child {
 	int from_stdout;
 };
 
-// Starts the program with its standard input and output on pipes, or its
-// output on /dev/null.
-child start_program(bool output_to_null = false)
+// Starts the program with its standard input and output on pipes; the
+// program's ends may be non-blocking, as a parent that set them so would
+// hand them down.
+child start_program(bool non_blocking = false)
 {
 	int in[2];
 	int out[2];
 	if (pipe(in) != 0 || pipe(out) != 0)
 		return {-1, -1, -1};
+	if (non_blocking && (fcntl(in[0], F_SETFL, O_NONBLOCK) != 0 ||
+	                     fcntl(out[1], F_SETFL, O_NONBLOCK) != 0))
+		return {-1, -1, -1};
 	pid_t pid = fork();
 	if (pid == 0) {
 		dup2(in[0], STDIN_FILENO);
-		dup2(output_to_null ? open("/dev/null", O_WRONLY) : out[1], STDOUT_FILENO);
+		dup2(out[1], STDOUT_FILENO);
 		close(in[0]);
 		close(in[1]);
 		close(out[0]);
@@ -181,27 +187,6 @@ TEST(program, ends_quietly_when_its_reader_goes_away)
 	EXPECT_EQ(got.output, "100\n");
 }
 
-struct fed_run {
-	int status;
-	long peak_rss_kib;
-};
-
-// Runs the program, output to /dev/null, on what feed writes into its input.
-fed_run run_fed(const std::function<bool(int)> &feed)
-{
-	child c = start_program(true);
-	if (c.pid <= 0)
-		return {-1, 0};
-	close(c.from_stdout);
-	signal(SIGPIPE, SIG_IGN);
-	feed(c.to_stdin);
-	close(c.to_stdin);
-	int status = 0;
-	rusage usage{};
-	wait4(c.pid, &status, 0, &usage);
-	return {exit_code(status), usage.ru_maxrss};
-}
-
 bool write_all(int fd, std::string_view text)
 {
 	while (!text.empty()) {
@@ -227,6 +212,67 @@ bool write_repeated(int fd, std::string_view prefix, std::string_view unit,
 	return write_all(fd, suffix);
 }
 
+// What came out of a run, judged as it streams past: the number of result
+// lines and the last bytes.
+struct output_summary {
+	std::size_t bytes = 0;
+	std::size_t results = 0;
+	std::string tail;
+
+	void take(std::string_view chunk)
+	{
+		constexpr std::string_view result_line = "\n abs accel = ";
+		constexpr std::size_t kept = 512;
+		std::string seen = tail.substr(tail.size() - std::min(tail.size(), result_line.size() - 1));
+		seen += chunk;
+		for (std::size_t at = seen.find(result_line); at != std::string::npos;
+		     at = seen.find(result_line, at + 1))
+			results++;
+		bytes += chunk.size();
+		tail += chunk;
+		if (tail.size() > kept)
+			tail.erase(0, tail.size() - kept);
+	}
+};
+
+struct fed_run {
+	int status;
+	long peak_rss_kib;
+	bool fed_whole; // every byte of the feed went into the program's input
+	output_summary output;
+};
+
+// Runs the program with feed writing its input, while this thread reads
+// its output through a pipe, slowly when pause_us is not zero.
+fed_run run_fed(const std::function<bool(int)> &feed, int pause_us = 0, bool non_blocking = false)
+{
+	child c = start_program(non_blocking);
+	if (c.pid <= 0)
+		return {-1, 0, false, {}};
+	signal(SIGPIPE, SIG_IGN);
+	bool fed = false;
+	std::thread feeder([&] {
+		fed = feed(c.to_stdin);
+		close(c.to_stdin);
+	});
+	fed_run r{-1, 0, false, {}};
+	std::vector<char> buf(65536);
+	for (ssize_t n; (n = read(c.from_stdout, buf.data(), pause_us ? 4096 : buf.size())) > 0;) {
+		r.output.take({buf.data(), static_cast<std::size_t>(n)});
+		if (pause_us)
+			usleep(static_cast<useconds_t>(pause_us));
+	}
+	close(c.from_stdout);
+	feeder.join();
+	int status = 0;
+	rusage usage{};
+	wait4(c.pid, &status, 0, &usage);
+	r.status = exit_code(status);
+	r.peak_rss_kib = usage.ru_maxrss;
+	r.fed_whole = fed;
+	return r;
+}
+
 // A sanitizer's shadow memory and allocator would be measured with the
 // program, so its memory is judged only in a plain build.
 #if defined(__SANITIZE_ADDRESS__)
@@ -237,7 +283,13 @@ constexpr bool measures_memory = !__has_feature(address_sanitizer);
 constexpr bool measures_memory = true;
 #endif
 
-TEST(program, hostile_input_ends_in_bounded_memory)
+// 1 G at 10 Hz is 0.0977749 inch, and 1 inch at 10 Hz is 10.2276 G.
+const std::string disp_result =
+	"\n\n  rel disp =  0.09777 inch\n abs accel =        1 G\n" + std::string(ask_another);
+const std::string accel_result =
+	"\n\n  rel disp =        1 inch\n abs accel =    10.23 G\n" + std::string(ask_another);
+
+TEST(program, hostile_input_is_read_to_its_end_in_bounded_memory)
 {
 	constexpr std::size_t hundred_mb = 100 * 1000 * 1000;
 	struct row {
@@ -245,14 +297,19 @@ TEST(program, hostile_input_ends_in_bounded_memory)
 		std::string_view prefix, unit;
 		std::size_t total;
 		std::string_view suffix;
+		std::size_t results;
+		std::string ending;
 	};
 	const row rows[] = {
-		{"a 100 MB word at the menu", "", "a", hundred_mb, " 1 10 1 2"},
-		{"a 100 MB run of digits at the menu", "", "7", hundred_mb, " 10 1 2"},
-		{"a 100 MB run of digits as a real", "1 ", "9", hundred_mb, " 10 1 2"},
-		{"100 MB of white space", "", " \n\t", hundred_mb, "2 10 1 2"},
-		{"100 MB of NUL bytes", "", std::string_view("\0", 1), hundred_mb, ""},
-		{"a million cases", "1\n", "10\n1\n1\n", 6000000, "10 1 2\n"},
+		{"a 100 MB word at the menu", "", "a", hundred_mb, " 1 10 1 2", 1, disp_result},
+		{"a 100 MB run of digits at the menu", "", "7", hundred_mb, " 10 1 2", 1, accel_result},
+		{"a 100 MB run of digits as a real", "1 ", "9", hundred_mb, " 10 1 2", 1,
+		 std::string(ask_frequency) + std::string(ask_frequency) + std::string(ask_accel) +
+			 disp_result},
+		{"100 MB of white space", "", " \n\t", hundred_mb, "2 10 1 2", 1, accel_result},
+		{"100 MB of NUL bytes", "", std::string_view("\0", 1), hundred_mb, "", 0,
+		 opening + std::string(output_grammar::menu)},
+		{"a million cases and one", "1\n", "10\n1\n1\n", 7000000, "10 1 2\n", 1000001, disp_result},
 	};
 	for (const row &r : rows) {
 		SCOPED_TRACE(r.what);
@@ -260,10 +317,42 @@ TEST(program, hostile_input_ends_in_bounded_memory)
 			return write_repeated(fd, r.prefix, r.unit, r.total, r.suffix);
 		});
 		EXPECT_EQ(got.status, 1);
+		EXPECT_TRUE(got.fed_whole) << "the program stopped reading early";
+		EXPECT_EQ(got.output.results, r.results);
+		EXPECT_TRUE(got.output.tail.ends_with(r.ending)) << "ends with:\n" << got.output.tail;
 		if (measures_memory) {
 			EXPECT_LT(got.peak_rss_kib, 16 * 1024);
 		}
 	}
+}
+
+TEST(program, waits_on_non_blocking_pipes_and_loses_no_output)
+{
+	// Input arrives in pieces slower than the program reads, and output is
+	// drained slower than the program writes, so its reads find nothing
+	// and its writes are cut short or refused until there is room.
+	constexpr std::size_t cases = 5000;
+	fed_run got = run_fed(
+		[](int fd) {
+			std::string input = "2\n";
+			for (std::size_t i = 1; i < cases; i++)
+				input += "10 1 1\n";
+			input += "10 1 2\n";
+			for (std::size_t at = 0; at < input.size(); at += 1000) {
+				if (!write_all(fd, std::string_view(input).substr(at, 1000)))
+					return false;
+				usleep(100);
+			}
+			return true;
+		},
+		200, true);
+	EXPECT_EQ(got.status, 1);
+	EXPECT_TRUE(got.fed_whole);
+	EXPECT_EQ(got.output.results, cases);
+	EXPECT_EQ(got.output.bytes, opening.size() + cases * (ask_frequency.size() +
+	                                                      output_grammar::ask_disp.size() +
+	                                                      accel_result.size()));
+	EXPECT_TRUE(got.output.tail.ends_with(accel_result)) << got.output.tail;
 }
 
 TEST(program, replies_do_not_change_when_split_into_single_bytes)

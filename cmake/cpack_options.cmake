@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# The .deb installs under /usr; the tarball unpacks to a tree of its own.
-if(CPACK_GENERATOR STREQUAL "TGZ")
+# The .deb installs under /usr; an archive unpacks to a tree of its own.
+if(CPACK_GENERATOR MATCHES "^(TGZ|ZIP)$")
 	set(CPACK_PACKAGING_INSTALL_PREFIX "/")
 endif()
 # Each .deb's description starts with a synopsis of its own, in front of

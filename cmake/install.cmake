@@ -18,15 +18,38 @@ if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib")
 	set(tarnvelk_libdir lib/${CMAKE_LIBRARY_ARCHITECTURE})
 endif()
 
+# A Windows user unzips the program into a folder of its own and finds
+# everything there, side by side.
+if(WIN32)
+	set(program_dir .)
+	set(program_doc_dir .)
+else()
+	set(program_dir ${CMAKE_INSTALL_BINDIR})
+	set(program_doc_dir ${CMAKE_INSTALL_DOCDIR})
+endif()
+
 # The program, its manual page and its documentation.
-install(TARGETS tarnvelk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
+install(TARGETS tarnvelk RUNTIME DESTINATION ${program_dir} COMPONENT program)
+install(FILES README.md DESTINATION ${program_doc_dir} COMPONENT program)
 # The README shows the charts from doc/, so they keep that place beside it.
-install(DIRECTORY doc/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc COMPONENT program
-	FILES_MATCHING PATTERN "*.svg")
+install(DIRECTORY doc/ DESTINATION ${program_doc_dir}/doc COMPONENT program
+	FILES_MATCHING PATTERN "*.svg" PATTERN "*.png")
 
 find_program(GZIP gzip)
-if(GZIP AND NOT WIN32)
+find_program(MANDOC mandoc)
+if(WIN32)
+	# Windows has no man: the manual goes as a web page, with the licence.
+	install(FILES LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT program)
+	if(MANDOC)
+		add_custom_command(OUTPUT tarnvelk.1.html
+			COMMAND ${MANDOC} -Thtml ${PROJECT_BINARY_DIR}/tarnvelk.1 > tarnvelk.1.html
+			DEPENDS ${PROJECT_BINARY_DIR}/tarnvelk.1 VERBATIM)
+		add_custom_target(manual_html ALL DEPENDS tarnvelk.1.html)
+		install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.1.html DESTINATION . COMPONENT program)
+	else()
+		message(STATUS "The Windows package has no manual: making it needs mandoc")
+	endif()
+elseif(GZIP)
 	# Compressed as Debian requires: best compression, and no file name or
 	# time stamp, so that two builds of the same text give the same bytes.
 	foreach(file IN ITEMS ${PROJECT_BINARY_DIR}/tarnvelk.1
@@ -87,7 +110,16 @@ if(NOT WIN32)
 	endif()
 endif()
 
-set(CPACK_GENERATOR TGZ)
+if(WIN32)
+	# The zip is for people who run the program: the library stays out.
+	set(CPACK_GENERATOR ZIP)
+	set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+	set(CPACK_COMPONENTS_ALL program)
+	set(CPACK_ARCHIVE_PROGRAM_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
+	set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+else()
+	set(CPACK_GENERATOR TGZ)
+endif()
 set(CPACK_PACKAGE_VENDOR "The tarnvelk authors")
 set(CPACK_PACKAGE_CONTACT "The tarnvelk authors <tarnvelk@example.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Checks that what README.md and the manual page show is what the program
+does: the README's session, replayed at a real terminal (a pseudo-terminal,
+so that the replies are echoed as a person would see them typed); the
+manual's batch example; and the README's library example, compiled and run.
+
+usage: doc_examples.py SOURCE_DIR PROGRAM CXX LIBRARY
+       doc_examples.py --session SOURCE_DIR PROGRAM   (prints the session)
+"""
+
+import os
+import pty
+import re
+import select
+import subprocess
+import sys
+import tempfile
+
+PROMPT_ENDINGS = ("(Hz) \n", "(G) \n", "(inch) \n", "2=no \n", "rel disp \n")
+
+
+def fenced_block(text, heading, language=""):
+    """The first fenced block of the language after the heading."""
+    start = text.index(heading)
+    match = re.compile(r"^```" + language + r"\n(.*?)^```$", re.S | re.M).search(text, start)
+    return match.group(1)
+
+
+def terminal_session(program, replies):
+    """The program at a terminal, each reply typed once its question shows."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execv(program, [program])
+    seen = b""
+    pending = list(replies)
+    while True:
+        text = seen.decode().replace("\r\n", "\n")
+        if pending and text.endswith(PROMPT_ENDINGS):
+            os.write(fd, (pending.pop(0) + "\n").encode())
+        ready, _, _ = select.select([fd], [], [], 5)
+        if not ready:
+            raise SystemExit("no output for 5 s after:\n" + text)
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:  # the program has ended and the terminal is gone
+            break
+        if not chunk:
+            break
+        seen += chunk
+    _, status = os.waitpid(pid, 0)
+    return seen.decode().replace("\r\n", "\n"), os.waitstatus_to_exitcode(status)
+
+
+def check_session(source, program, readme):
+    expected = fenced_block(readme, "## A session")
+    # Whatever the program writes starts with a space or is empty; the rest
+    # is what was typed.
+    replies = [line for line in expected.split("\n") if line and not line.startswith(" ")]
+    actual, status = terminal_session(program, replies)
+    failures = []
+    if actual != expected:
+        failures.append("README.md's session is not what a terminal shows:\n" + actual)
+    if status != 1:
+        failures.append(f"the session ended with status {status}, not 1")
+    return failures
+
+
+def check_batch(source, program):
+    with open(os.path.join(source, "doc", "tarnvelk.1.in")) as f:
+        manual = f.read()
+    example = re.search(r"^\$ cat cases\n(.*?)^\$ tarnvelk < cases \| grep '(.*?)'\n(.*?)^\.Ed",
+                        manual, re.S | re.M)
+    cases, pattern, expected = example.groups()
+    run = subprocess.run([program], input=cases.encode(), capture_output=True)
+    actual = "".join(line + "\n" for line in run.stdout.decode().split("\n") if pattern in line)
+    failures = []
+    if actual != expected:
+        failures.append("the manual's batch example prints:\n" + actual)
+    if run.returncode != 1:
+        failures.append(f"the manual's batch example ended with status {run.returncode}, not 1")
+    return failures
+
+
+def check_library(source, readme, cxx, library):
+    code = fenced_block(readme, "the arithmetic for other programs", "cpp")
+    expected = re.search(r"prints `([^`]*)`", readme[readme.index(code):]).group(1)
+    with tempfile.TemporaryDirectory() as scratch:
+        main = os.path.join(scratch, "main.cpp")
+        with open(main, "w") as f:
+            f.write(code)
+        exe = os.path.join(scratch, "example")
+        subprocess.run([cxx, "-std=c++17", "-I", os.path.join(source, "include"), main,
+                        library, "-o", exe], check=True)
+        actual = subprocess.run([exe], capture_output=True, text=True).stdout
+    if actual != expected + "\n":
+        return [f"README.md's library example prints {actual!r}, not {expected!r}"]
+    return []
+
+
+def main():
+    if sys.argv[1] == "--session":
+        source, program = sys.argv[2:4]
+        with open(os.path.join(source, "README.md")) as f:
+            replies = [line for line in fenced_block(f.read(), "## A session").split("\n")
+                       if line and not line.startswith(" ")]
+        sys.stdout.write(terminal_session(program, replies)[0])
+        return
+    source, program, cxx, library = sys.argv[1:5]
+    with open(os.path.join(source, "README.md")) as f:
+        readme = f.read()
+    failures = (check_session(source, program, readme) + check_batch(source, program) +
+                check_library(source, readme, cxx, library))
+    for failure in failures:
+        print(failure)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()

@@ -28,7 +28,7 @@ unsigned int chunk_of(std::size_t n)
 // ends; in a pipe or a file, that byte is data like any other.
 bool is_end_of_input_line(int fd, const char *buf, std::size_t n)
 {
-	if (n == 0 || buf[0] != '\x1a' || !_isatty(fd))
+	if (n == 0 || buf[0] != '\x1a' || _isatty(fd) == 0)
 		return false;
 	return n == 1 || (n == 2 && buf[1] == '\n') ||
 	       (n == 3 && buf[1] == '\r' && buf[2] == '\n');

@@ -5,7 +5,7 @@ does: the README's session, replayed at a real terminal (a pseudo-terminal,
 so that the replies are echoed as a person would see them typed); the
 manual's batch example; and the README's library example, compiled and run.
 
-usage: doc_examples.py SOURCE_DIR PROGRAM CXX LIBRARY
+usage: doc_examples.py SOURCE_DIR PROGRAM LIBRARY CXX [CXXFLAGS]
        doc_examples.py --session SOURCE_DIR PROGRAM   (prints the session)
 """
 
@@ -13,6 +13,7 @@ import os
 import pty
 import re
 import select
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -82,7 +83,7 @@ def check_batch(source, program):
     return failures
 
 
-def check_library(source, readme, cxx, library):
+def check_library(source, readme, library, cxx, cxxflags):
     code = fenced_block(readme, "the arithmetic for other programs", "cpp")
     expected = re.search(r"prints `([^`]*)`", readme[readme.index(code):]).group(1)
     with tempfile.TemporaryDirectory() as scratch:
@@ -90,8 +91,9 @@ def check_library(source, readme, cxx, library):
         with open(main, "w") as f:
             f.write(code)
         exe = os.path.join(scratch, "example")
-        subprocess.run([cxx, "-std=c++17", "-I", os.path.join(source, "include"), main,
-                        library, "-o", exe], check=True)
+        subprocess.run([cxx, *shlex.split(cxxflags), "-std=c++17",
+                        "-I", os.path.join(source, "include"), main, library, "-o", exe],
+                       check=True)
         actual = subprocess.run([exe], capture_output=True, text=True).stdout
     if actual != expected + "\n":
         return [f"README.md's library example prints {actual!r}, not {expected!r}"]
@@ -106,11 +108,12 @@ def main():
                        if line and not line.startswith(" ")]
         sys.stdout.write(terminal_session(program, replies)[0])
         return
-    source, program, cxx, library = sys.argv[1:5]
+    source, program, library, cxx = sys.argv[1:5]
+    cxxflags = sys.argv[5] if len(sys.argv) > 5 else ""
     with open(os.path.join(source, "README.md")) as f:
         readme = f.read()
     failures = (check_session(source, program, readme) + check_batch(source, program) +
-                check_library(source, readme, cxx, library))
+                check_library(source, readme, library, cxx, cxxflags))
     for failure in failures:
         print(failure)
     sys.exit(1 if failures else 0)

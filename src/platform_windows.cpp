@@ -44,6 +44,14 @@ bool reader_has_gone()
 	       error == ERROR_PIPE_NOT_CONNECTED;
 }
 
+// Under Wine, a write that the reader's going away cuts short fails with
+// EINVAL and no system error at all; the next write then fails as a gone
+// reader's does, so such a failure is tried once more before it counts.
+bool is_cut_short(int w)
+{
+	return w < 0 && errno == EINVAL && _doserrno == 0;
+}
+
 } // namespace
 
 void platform_setup_streams()
@@ -67,14 +75,18 @@ std::size_t platform_read(int fd, char *buf, std::size_t size)
 
 int platform_write(int fd, const char *p, std::size_t n)
 {
+	bool tried_again = false;
 	while (n > 0) {
 		_doserrno = 0;
 		int w = _write(fd, p, chunk_of(n));
 		if (w > 0) {
 			p += w;
 			n -= static_cast<std::size_t>(w);
+			tried_again = false;
 		} else if (reader_has_gone()) {
 			return EPIPE;
+		} else if (is_cut_short(w) && !tried_again) {
+			tried_again = true;
 		} else if (w == 0) {
 			return EIO;
 		} else if (errno != EINTR) {

@@ -72,11 +72,9 @@ void console_put_long(console &con, std::string_view text)
 	con.out_len = text.size();
 }
 
-char *console_reserve_slow(console &con, std::size_t n)
+char *console_reserve_slow(console &con)
 {
-	if (n > sizeof con.out_buf - con.out_len && !console_flush(con))
-		return nullptr;
-	return con.out_error == 0 ? con.out_buf + con.out_len : nullptr;
+	return console_flush(con) ? con.out_buf : nullptr;
 }
 
 } // namespace tarnvelk

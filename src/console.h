@@ -33,7 +33,7 @@ void console_open(console &con, int in_fd, int out_fd);
 bool console_flush(console &con);
 int console_peek_slow(console &con);
 void console_put_long(console &con, std::string_view text);
-char *console_reserve_slow(console &con, std::size_t n);
+char *console_reserve_slow(console &con);
 
 // The next input byte, or -1 at the end of the input, which is also where
 // the input stands once output has failed.
@@ -66,11 +66,12 @@ inline void console_put(console &con, std::string_view text)
 }
 
 // Room for up to n <= console_buffer_size bytes of output, to be filled
-// and then taken with console_commit(); null once output has failed.
+// and then taken with console_commit(); null when the buffer is full and
+// output has failed.
 inline char *console_reserve(console &con, std::size_t n)
 {
-	if (n > sizeof con.out_buf - con.out_len || con.out_error != 0)
-		return console_reserve_slow(con, n);
+	if (n > sizeof con.out_buf - con.out_len)
+		return console_reserve_slow(con);
 	return con.out_buf + con.out_len;
 }
 

@@ -1,14 +1,7 @@
 # SPDX-License-Identifier: MIT
 # 64-bit ARM Linux with Debian's aarch64 cross compiler; the programs run
-# under qemu's user-mode emulation, which finds the ARM C and C++ libraries
-# of the tests in the cross compiler's tree; the program itself is static.
-set(CMAKE_SYSTEM_NAME Linux)
+# under qemu's user-mode emulation.  The program itself is static.
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
-set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L /usr/aarch64-linux-gnu)
+set(cross_triplet aarch64-linux-gnu)
+set(cross_qemu qemu-aarch64-static)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

@@ -26,12 +26,10 @@ package_and_run() {
 	}
 	rm -rf "$scratch/root"
 	dpkg-deb -x "$build"/tarnvelk_*.deb "$scratch/root"
-	status=0
-	"$scratch/root/usr/bin/tarnvelk" <"$copy/tests/transcripts/disp_from_accel_one_case.in" \
-		>"$scratch/out" || status=$?
-	[ "$status" -eq 1 ] || fail "the packaged program exited with $status, expected 1"
-	cmp "$copy/tests/transcripts/disp_from_accel_one_case.out" "$scratch/out" ||
-		fail "the packaged program wrote other output than the transcript"
+	transcript=$copy/tests/transcripts/disp_from_accel_one_case
+	sh "$copy/tests/run_transcript.sh" "$transcript.in" "$transcript.out" \
+		"$scratch/root/usr/bin/tarnvelk" ||
+		fail "the packaged program does not answer as the transcript says"
 }
 
 mkdir "$copy"

@@ -13,8 +13,6 @@ how=$1 build=$2 source=$3 project_version=$4 cxx=$5 cxxflags=$6
 packages=$build/test-packages
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-case_in=$source/tests/transcripts/disp_from_accel_one_case.in
-case_out=$source/tests/transcripts/disp_from_accel_one_case.out
 
 fail() {
 	echo "$*"
@@ -22,10 +20,9 @@ fail() {
 }
 
 run_one_case() {
-	status=0
-	"$1" <"$case_in" >"$scratch/out" || status=$?
-	[ "$status" -eq 1 ] || fail "$1 exited with $status, expected 1"
-	cmp "$case_out" "$scratch/out" || fail "$1 wrote other output than $case_out"
+	transcript=$source/tests/transcripts/disp_from_accel_one_case
+	sh "$source/tests/run_transcript.sh" "$transcript.in" "$transcript.out" "$1" ||
+		fail "the installed $1 does not answer as the transcript says"
 }
 
 expect_files() {

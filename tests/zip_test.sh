@@ -20,9 +20,6 @@ top=$scratch/$(basename "$zip" .zip)
 for f in tarnvelk.exe tarnvelk.1.html README.md LICENSE.txt doc/displacement_chart.svg; do
 	[ -f "$top/$f" ] || fail "$(basename "$zip") has no $f"
 done
-case_in=$source/tests/transcripts/accel_from_disp_one_case.in
-status=0
-"$@" "$top/tarnvelk.exe" <"$case_in" >"$scratch/out" || status=$?
-[ "$status" -eq 1 ] || fail "the unpacked program exited with $status, expected 1"
-cmp "$source/tests/transcripts/accel_from_disp_one_case.out" "$scratch/out" ||
-	fail "the unpacked program wrote other output than the transcript"
+transcript=$source/tests/transcripts/accel_from_disp_one_case
+sh "$source/tests/run_transcript.sh" "$transcript.in" "$transcript.out" "$@" "$top/tarnvelk.exe" ||
+	fail "the unpacked program does not answer as the transcript says"

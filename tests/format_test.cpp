@@ -23,12 +23,12 @@ std::string formatted(double value)
 }
 
 // The C library's own "%8.4g", the reference for every value but NaNs:
-// glibc writes the sign of a NaN and mingw-w64's printf does not, while
-// the program writes it everywhere (see worked_examples).
+// glibc writes the sign of a NaN and mingw-w64's printf does not, and the
+// program writes it everywhere, as glibc does.
 std::string printf_formatted(double value)
 {
 	if (std::isnan(value))
-		return formatted(value);
+		return std::signbit(value) ? "    -nan" : "     nan";
 	char out[64];
 	int n = std::snprintf(out, sizeof out, "%8.4g", value);
 	return {out, static_cast<std::size_t>(n)};

@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: MIT
+// The whole dialogue over a scripted operating system: replies cut by read
+// boundaries anywhere, the end of the input at each place it can come, the
+// number of system calls for a batch, and a failure or a short count
+// injected into every read and every write in turn.
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "output_grammar.h"
+#include "scripted_platform.h"
+
+namespace {
+
+using output_grammar::ask_accel;
+using output_grammar::ask_another;
+using output_grammar::ask_disp;
+using output_grammar::ask_frequency;
+
+const std::string opening = std::string(output_grammar::banner) + std::string(output_grammar::menu);
+
+scripted::run run_with(std::string_view input, std::vector<std::size_t> cuts = {},
+                       scripted::fault inject = {})
+{
+	scripted::run r;
+	r.input = input;
+	r.cuts = std::move(cuts);
+	r.inject = inject;
+	scripted::run_dialogue(r);
+	return r;
+}
+
+// Where a reply may be cut: everywhere in a short input; in a long one,
+// near its ends, near the console's buffer size, and at a stride between.
+std::vector<std::size_t> cut_positions(std::size_t n)
+{
+	std::vector<std::size_t> at;
+	for (std::size_t i = 1; i < n; i++) {
+		bool near_end = i < 40 || n - i < 40;
+		bool near_buffer = i + 8 > 65536 && i < 65536 + 8;
+		if (n <= 400 || near_end || near_buffer || i % 4093 == 0)
+			at.push_back(i);
+	}
+	return at;
+}
+
+TEST(dialogue, replies_cut_by_a_read_boundary_read_as_if_whole)
+{
+	const std::string zeros(70000, '0');
+	const std::string inputs[] = {
+		"1\n10\n1e10\n2\n",
+		"2\n10\n-1.5e-3\n1\n1E+2\n.5\n3\n-10 +0.125e1 2",
+		"1 0x1.8p3 0X.8P-1 1 0x10 0xAp0 0 -0x.cp+2 1e-2 2\n",
+		"2\ninf -Infinity 1 nan nan(abc_1) 1 -nan INF 1 +inFINity -NaN() 2\n",
+		"+1\n-10\n+.5e+1\n-2\n1. -0 2",
+		"-7\n1e+ 1.5e 2 12abc 40 0.5 2\n",
+		"2147483648 10 1 -2147483649 10 1 99999999999 1 1.5 2",
+		"1 123456789012345678901234 1.7976931348623157e308 1 2.2250738585072014e-308 4.9e-324 2",
+		"1\n0.000000000000000000000000000001e30 12345678901234567890e-19 2\n",
+		"1\n10\n1" + zeros + "\n1 2\n",
+		"1" + zeros + " 10 1" + zeros + "e-70000 2\n",
+	};
+	for (const std::string &input : inputs) {
+		SCOPED_TRACE("input \"" + input.substr(0, 80) + "\"");
+		scripted::run whole = run_with(input);
+		EXPECT_EQ(whole.status, 1);
+		for (std::size_t at : cut_positions(input.size())) {
+			scripted::run cut = run_with(input, {at});
+			ASSERT_EQ(cut.output, whole.output) << "cut after " << at << " bytes";
+			ASSERT_EQ(cut.status, 1);
+		}
+		if (input.size() <= 400) {
+			EXPECT_EQ(run_with(input, scripted::cuts_every(input.size(), {1})).output,
+			          whole.output)
+				<< "one byte a read";
+		}
+	}
+	// 1e10 G at 10 Hz is 1e10 times 0.0977749 inch.
+	EXPECT_NE(run_with(inputs[0], {8}).output.find("rel disp = 9.777e+08 inch"), std::string::npos);
+}
+
+TEST(dialogue, the_end_of_the_input_wherever_it_comes)
+{
+	const std::string disp_result = "\n\n  rel disp =  0.09777 inch\n abs accel =        1 G\n";
+	const std::string accel_result = "\n\n  rel disp =        1 inch\n abs accel =    10.23 G\n";
+	const std::string f(ask_frequency);
+	const std::string a(ask_accel);
+	const std::string d(ask_disp);
+	const std::string another(ask_another);
+	struct row {
+		std::string input;
+		std::string output;
+	};
+	const row rows[] = {
+		{"", opening},
+		{"x", opening + std::string(output_grammar::menu)},
+		{"1", opening + f},
+		{"1\n", opening + f},
+		{"1 10", opening + f + a},
+		{"2 10 1e+", opening + f + d},
+		{"2 10 1 ", opening + f + d + accel_result + another},
+		{"1 10 1 1", opening + f + a + disp_result + another + f},
+		// An overlong real is dropped and asked for again, even when the
+		// input ends right after it.
+		{"1\n10\n1" + std::string(70000, '0'), opening + f + a + a},
+		{"1\n" + std::string(70000, '7'), opening + f + f},
+	};
+	for (const row &r : rows) {
+		SCOPED_TRACE("input \"" + r.input.substr(0, 40) + "\"");
+		scripted::run got = run_with(r.input);
+		EXPECT_EQ(got.status, 1);
+		EXPECT_EQ(got.output, r.output);
+		EXPECT_EQ(got.errors, "");
+	}
+}
+
+std::string batch(std::size_t cases)
+{
+	std::string input = "1\n";
+	for (std::size_t i = 1; i < cases; i++)
+		input += "10\n1\n1\n";
+	return input + "10\n1\n2\n";
+}
+
+TEST(dialogue, a_batch_costs_one_read_and_about_one_write_per_buffer)
+{
+	struct row {
+		std::size_t cases, reads, writes;
+	};
+	// Each case writes 32 + 35 + 53 + 30 = 150 bytes after the opening's
+	// 197, and reads 7 bytes.  So 1,000 cases read 7,002 bytes at once,
+	// and write the opening before that read, then two full 64 KiB buffers
+	// and the rest of 150,197 bytes.  20,000 cases read 140,002 bytes in
+	// three, and write 3,000,197 bytes: what is there before each read,
+	// which the user must see, and otherwise only full buffers, with the
+	// rest at the end.
+	const row rows[] = {{1000, 1, 4}, {20000, 3, 48}};
+	for (const row &r : rows) {
+		SCOPED_TRACE(testing::Message() << r.cases << " cases");
+		const std::string input = batch(r.cases);
+		scripted::run got = run_with(input);
+		EXPECT_EQ(got.status, 1);
+		EXPECT_EQ(got.output.size(), opening.size() + r.cases * 150);
+		EXPECT_EQ(got.reads, r.reads);
+		EXPECT_EQ(got.writes, r.writes);
+		EXPECT_EQ(got.polls, 0U);
+	}
+}
+
+// Runs a batch once undisturbed, and then once for each fault: the Nth read
+// or write failing with each errno, or coming back short by each count, for
+// every N the run reaches.  Counts the faults injected.
+void inject_every_fault(std::string_view input, const std::vector<std::size_t> &cuts,
+                        bool every_short_count, std::size_t &injected)
+{
+	struct failure {
+		int error;
+		const char *text;
+	};
+	const failure failures[] = {
+		{EINTR, nullptr},
+		{EAGAIN, nullptr},
+		{EIO, "Input/output error"},
+		{EPIPE, "Broken pipe"},
+		{ENOSPC, "No space left on device"},
+	};
+	const scripted::run whole = run_with(input, cuts);
+	EXPECT_EQ(whole.status, 1);
+	for (scripted::call on : {scripted::call::read, scripted::call::write}) {
+		const bool reading = on == scripted::call::read;
+		const std::vector<std::size_t> &sizes = reading ? whole.read_sizes : whole.write_sizes;
+		for (std::size_t nth = 1;; nth++) {
+			std::vector<scripted::fault> faults;
+			for (const failure &f : failures)
+				faults.push_back({on, nth, f.error, 0});
+			std::size_t size = nth <= sizes.size() ? sizes[nth - 1] : 0;
+			for (std::size_t k = 1; k < size; k++)
+				if (every_short_count || k == 1 || k == size / 2 || k == size - 1)
+					faults.push_back({on, nth, 0, k});
+			bool reached = false;
+			for (const scripted::fault &fault : faults) {
+				SCOPED_TRACE(testing::Message()
+				             << (reading ? "read " : "write ") << nth << ": "
+				             << (fault.error != 0 ? std::strerror(fault.error) : "short by ")
+				             << (fault.error != 0 ? 0 : fault.short_by));
+				scripted::run got = run_with(input, cuts, fault);
+				if (!got.injected)
+					continue;
+				reached = true;
+				injected++;
+				EXPECT_FALSE(got.runaway);
+				const char *text = nullptr;
+				for (const failure &f : failures)
+					if (f.error == fault.error)
+						text = f.text;
+				if (text == nullptr) {
+					// Retried: as if nothing had happened.
+					ASSERT_EQ(got.status, 1);
+					ASSERT_EQ(got.output, whole.output);
+					ASSERT_EQ(got.errors, "");
+				} else if (reading) {
+					// The end of the input, right where the read failed.
+					scripted::run cut_short = run_with(input.substr(0, got.taken), cuts);
+					ASSERT_EQ(got.status, 1);
+					ASSERT_EQ(got.output, cut_short.output);
+					ASSERT_EQ(got.errors, "");
+				} else {
+					// Reported, with what went out before it kept and
+					// nothing written after it.
+					ASSERT_EQ(got.status, 2);
+					ASSERT_EQ(got.output, whole.output.substr(0, got.written));
+					ASSERT_EQ(got.writes_after_failure, 0U);
+					ASSERT_EQ(got.errors, std::string("tarnvelk: write error: ") + text + "\n");
+				}
+			}
+			if (!reached)
+				break;
+		}
+	}
+}
+
+TEST(dialogue, every_failed_or_short_read_and_write_ends_as_promised)
+{
+	// A few cases typed a few bytes at a time, so that there are many reads
+	// and many writes, each short count tried.
+	const std::string small = "1\n10 1 1\n500 1 0\n0 -2e1 3\n7 x 1 1\n1e1 0x1p-3 2\n";
+	std::size_t injected = 0;
+	inject_every_fault(small, scripted::cuts_every(small.size(), {5, 3, 9}), true, injected);
+	// A batch that fills the buffers both ways, piped in whole.
+	std::size_t more = 0;
+	inject_every_fault(batch(3000), {}, false, more);
+	std::printf("[          ] %zu and %zu faults injected\n", injected, more);
+}
+
+} // namespace

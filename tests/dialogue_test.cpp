@@ -186,10 +186,13 @@ void inject_every_fault(std::string_view input, const std::vector<std::size_t> &
 					faults.push_back({on, nth, 0, k});
 			bool reached = false;
 			for (const scripted::fault &fault : faults) {
-				SCOPED_TRACE(testing::Message()
-				             << (reading ? "read " : "write ") << nth << ": "
-				             << (fault.error != 0 ? std::strerror(fault.error) : "short by ")
-				             << (fault.error != 0 ? 0 : fault.short_by));
+				testing::Message what;
+				what << (reading ? "read " : "write ") << nth << ": ";
+				if (fault.error != 0)
+					what << std::strerror(fault.error);
+				else
+					what << "short by " << fault.short_by;
+				SCOPED_TRACE(what);
 				scripted::run got = run_with(input, cuts, fault);
 				if (!got.injected)
 					continue;

@@ -3,7 +3,10 @@
 // 40 digits by hand-checked exact arithmetic, the bit patterns by stepping
 // through each relation in another language's IEEE doubles in the order
 // given, where any other order of the factors gives a different last bit.
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -128,6 +131,67 @@ TEST(oscillator_relations, same_nan_on_every_processor)
 			EXPECT_EQ(kind(accel_g(values[q], values[f])), accel_from_disp[f][q]);
 		}
 	}
+}
+
+std::string hex(std::uint64_t n)
+{
+	char text[19];
+	std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(n));
+	return text;
+}
+
+std::string bits(double v)
+{
+	return hex(std::bit_cast<std::uint64_t>(v));
+}
+
+// A NaN operand comes out bit for bit, signalling or quiet, of either sign,
+// with any payload, and the first of two; a NaN that the arithmetic makes
+// is the negative quiet NaN.  32-bit x86 returns a double in an x87
+// register, and loading a signalling NaN there quiets it: a limit of that
+// calling convention, which nothing above the relations can tell, since no
+// reply reads as a signalling NaN.
+TEST(oscillator_relations, nan_operands_come_out_bit_for_bit)
+{
+	const std::uint64_t nans[] = {
+		0x7ff8000000000000, // the quiet NaN
+		0xfff8000000000000, // the negative quiet NaN
+		0x7ffc0000deadbeef, // quiet, with a payload
+		0x7ff4000000000000, // signalling
+		0xfff0000000000001, // signalling, negative, the least payload
+		0x7ff7ffffffffffff, // signalling, the greatest payload
+	};
+	const double others[] = {1.0, 0.0, -0.0, -2.5, 1e300, std::numeric_limits<double>::infinity()};
+	for (std::uint64_t n : nans) {
+		SCOPED_TRACE("NaN " + hex(n));
+		const double x = std::bit_cast<double>(n);
+#if defined(__i386__)
+		const std::string out = hex(n | std::uint64_t{1} << 51);
+#else
+		const std::string out = hex(n);
+#endif
+		EXPECT_EQ(bits(angular_frequency(x)), out);
+		EXPECT_EQ(bits(omega_squared(x)), out);
+		EXPECT_EQ(bits(disp_in(1.0, x)), out);
+		EXPECT_EQ(bits(accel_g(1.0, x)), out);
+		for (double o : others) {
+			SCOPED_TRACE(testing::Message() << "with " << o);
+			EXPECT_EQ(bits(rel_disp_from_abs_accel(x, o)), out);
+			EXPECT_EQ(bits(rel_disp_from_abs_accel(o, x)), out);
+			EXPECT_EQ(bits(abs_accel_from_rel_disp(x, o)), out);
+			EXPECT_EQ(bits(abs_accel_from_rel_disp(o, x)), out);
+		}
+		for (std::uint64_t m : nans) {
+			const double y = std::bit_cast<double>(m);
+			EXPECT_EQ(bits(rel_disp_from_abs_accel(x, y)), out) << "before " << hex(m);
+			EXPECT_EQ(bits(abs_accel_from_rel_disp(x, y)), out) << "before " << hex(m);
+		}
+	}
+	constexpr double inf = std::numeric_limits<double>::infinity();
+	EXPECT_EQ(bits(disp_in(0.0, 0.0)), "0xfff8000000000000");
+	EXPECT_EQ(bits(disp_in(inf, inf)), "0xfff8000000000000");
+	EXPECT_EQ(bits(accel_g(inf, 0.0)), "0xfff8000000000000");
+	EXPECT_EQ(bits(accel_g(0.0, inf)), "0xfff8000000000000");
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -74,6 +76,38 @@ bool await_prompt(const child &c, std::string &seen, std::string_view prompt)
 		seen.append(buf, static_cast<std::size_t>(n));
 	}
 	return true;
+}
+
+// Waits until the program sleeps in a read of its standard input, or in a
+// poll, which it does only once it has taken every byte written to it so
+// far and must wait for more; false if it ends instead, or has not got
+// there after ten seconds.  /proc shows a sleeping program's system call,
+// and "running" for one that is running or about to.
+bool await_blocked_reading(pid_t pid)
+{
+	const std::string proc = "/proc/" + std::to_string(pid);
+	for (int tries = 0; tries < 10000; tries++) {
+		std::ifstream syscall_file(proc + "/syscall");
+		std::string number;
+		std::string first_argument;
+		syscall_file >> number >> first_argument;
+		std::ifstream stat_file(proc + "/stat");
+		std::string stat;
+		std::getline(stat_file, stat);
+		std::size_t after_name = stat.rfind(") ");
+		if (after_name == std::string::npos || stat[after_name + 2] == 'Z')
+			return false;
+		bool sleeping = stat[after_name + 2] == 'S';
+		bool reading = number == std::to_string(SYS_read) && first_argument == "0x0";
+#ifdef SYS_poll
+		reading = reading || number == std::to_string(SYS_poll);
+#endif
+		reading = reading || number == std::to_string(SYS_ppoll);
+		if (sleeping && reading)
+			return true;
+		usleep(1000);
+	}
+	return false;
 }
 
 // The exit status as a shell reports it: 128 plus the signal for a kill.
@@ -355,31 +389,79 @@ TEST(program, waits_on_non_blocking_pipes_and_loses_no_output)
 	EXPECT_TRUE(got.output.tail.ends_with(accel_result)) << got.output.tail;
 }
 
+// Feeds the program its input in pieces, each once the program has taken
+// the last and waits for more; gives its output, exit status and the
+// processor time it used.
+struct paced_run {
+	int status = -1;
+	std::string output;
+	double cpu_seconds = 0.0;
+	std::string stalled_after; // the output when the program did not wait
+};
+
+paced_run run_paced(const std::vector<std::string> &pieces, bool non_blocking)
+{
+	paced_run r;
+	child c = start_program(non_blocking);
+	if (c.pid <= 0)
+		return r;
+	signal(SIGPIPE, SIG_IGN);
+	for (const std::string &piece : pieces) {
+		if (!await_blocked_reading(c.pid)) {
+			r.stalled_after = "before \"" + piece + "\"";
+			break;
+		}
+		write_all(c.to_stdin, piece);
+	}
+	close(c.to_stdin);
+	char buf[4096];
+	for (ssize_t n; (n = read(c.from_stdout, buf, sizeof buf)) > 0;)
+		r.output.append(buf, static_cast<std::size_t>(n));
+	close(c.from_stdout);
+	int status = 0;
+	rusage usage{};
+	wait4(c.pid, &status, 0, &usage);
+	r.status = exit_code(status);
+	r.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+	                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+	return r;
+}
+
+TEST(program, waits_for_each_piece_of_a_slow_input_asleep)
+{
+	// The pieces cut the replies where a typist might pause: between the
+	// digits of an exponent, too.  1e1 G at 10 Hz is 0.977749 inch.
+	const std::vector<std::string> pieces = {"1", "\n", "10", " 1e", "1", "\n2", "\n"};
+	const std::string expected = opening + std::string(ask_frequency) + std::string(ask_accel) +
+	                             "\n\n  rel disp =   0.9777 inch\n abs accel =       10 G\n" +
+	                             std::string(ask_another);
+	for (bool non_blocking : {false, true}) {
+		SCOPED_TRACE(non_blocking ? "non-blocking standard input" : "blocking standard input");
+		paced_run got = run_paced(pieces, non_blocking);
+		EXPECT_EQ(got.stalled_after, "") << "the program was never seen waiting for input; "
+		                                    "it had written:\n"
+		                                 << got.output;
+		EXPECT_EQ(got.status, 1);
+		EXPECT_EQ(got.output, expected);
+		// Asleep while it waits, the program uses next to no processor
+		// time; spinning, it would use all of it.
+		EXPECT_LT(got.cpu_seconds, 0.25);
+	}
+}
+
 TEST(program, replies_do_not_change_when_split_into_single_bytes)
 {
 	const std::string input = "2\n1.5e1\n0.125\n1\n-0x1p-2\n1e3\n7\n 12abc 40 0.5 2\n";
-	auto output_for = [&](bool byte_by_byte) {
-		child c = start_program();
-		for (std::size_t i = 0; i < input.size(); i++) {
-			if (!byte_by_byte) {
-				write_all(c.to_stdin, input);
-				break;
-			}
-			write_all(c.to_stdin, input.substr(i, 1));
-			usleep(1000);
-		}
-		close(c.to_stdin);
-		std::string seen;
-		char buf[4096];
-		for (ssize_t n; (n = read(c.from_stdout, buf, sizeof buf)) > 0;)
-			seen.append(buf, static_cast<std::size_t>(n));
-		close(c.from_stdout);
-		EXPECT_EQ(wait_status(c.pid), 1);
-		return seen;
-	};
-	std::string whole = output_for(false);
-	EXPECT_NE(whole.find("abs accel =    2.877 G"), std::string::npos) << whole;
-	EXPECT_EQ(output_for(true), whole);
+	std::vector<std::string> bytes;
+	for (char c : input)
+		bytes.emplace_back(1, c);
+	paced_run whole = run_paced({input}, false);
+	EXPECT_EQ(whole.status, 1);
+	EXPECT_NE(whole.output.find("abs accel =    2.877 G"), std::string::npos) << whole.output;
+	paced_run split = run_paced(bytes, false);
+	EXPECT_EQ(split.stalled_after, "");
+	EXPECT_EQ(split.status, 1);
+	EXPECT_EQ(split.output, whole.output);
 }
 
 } // namespace

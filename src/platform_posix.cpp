@@ -12,6 +12,16 @@ namespace tarnvelk {
 
 namespace {
 
+// POSIX lets EWOULDBLOCK be another value than EAGAIN; on Linux it is not.
+bool would_block(int error)
+{
+#if EWOULDBLOCK != EAGAIN
+	if (error == EWOULDBLOCK)
+		return true;
+#endif
+	return error == EAGAIN;
+}
+
 void wait_for(int fd, short events)
 {
 	pollfd pfd{fd, events, 0};
@@ -30,7 +40,7 @@ std::size_t platform_read(int fd, char *buf, std::size_t size)
 		ssize_t r = read(fd, buf, size);
 		if (r >= 0)
 			return static_cast<std::size_t>(r);
-		if (errno == EAGAIN || errno == EWOULDBLOCK)
+		if (would_block(errno))
 			wait_for(fd, POLLIN);
 		else if (errno != EINTR)
 			return 0;
@@ -46,7 +56,7 @@ int platform_write(int fd, const char *p, std::size_t n)
 			n -= static_cast<std::size_t>(w);
 		} else if (w == 0) {
 			return EIO;
-		} else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+		} else if (would_block(errno)) {
 			wait_for(fd, POLLOUT);
 		} else if (errno != EINTR) {
 			return errno;

@@ -148,10 +148,12 @@ bool step_real_state(real_scan &s, int c)
 		if (c == ')')
 			s.state = nan_close;
 		return c == ')' || is_nan_char(c);
-	case nan_close:
+	default:
+		// nan_close, the one state not above: nothing may follow "nan(...)".
+		// Written as the default, it is also where the switch would go
+		// with a value that no state has.
 		return false;
 	}
-	return false;
 }
 
 // Where the library has no floating-point from_chars, the longer decimals
@@ -160,7 +162,10 @@ bool read_long_decimal(const char *first, const char *last, double &magnitude)
 {
 #if defined(__cpp_lib_to_chars)
 	auto [stop, ec] = std::from_chars(first, last, magnitude);
-	return ec == std::errc{} && stop == last;
+	// The text is a decimal that the scan has checked, which from_chars
+	// reads to its end; stopping short would mean the two disagree about
+	// its syntax, and the slow way is then the safe one.
+	return ec == std::errc{} && stop == last; // GCOVR_EXCL_BR_LINE: see above
 #else
 	(void)first, (void)last, (void)magnitude;
 	return false;

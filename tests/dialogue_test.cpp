@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include "console.h"
 #include "output_grammar.h"
+#include "platform.h"
 #include "scripted_platform.h"
 
 namespace {
@@ -180,9 +183,12 @@ void inject_every_fault(std::string_view input, const std::vector<std::size_t> &
 			std::vector<scripted::fault> faults;
 			for (const failure &f : failures)
 				faults.push_back({on, nth, f.error, 0});
+			// Short by every count, up to the whole: a read that gives
+			// nothing is the end of the input, a write that takes nothing
+			// has failed.
 			std::size_t size = nth <= sizes.size() ? sizes[nth - 1] : 0;
-			for (std::size_t k = 1; k < size; k++)
-				if (every_short_count || k == 1 || k == size / 2 || k == size - 1)
+			for (std::size_t k = 1; k <= size; k++)
+				if (every_short_count || k <= 2 || k == size / 2 || k + 1 >= size)
 					faults.push_back({on, nth, 0, k});
 			bool reached = false;
 			for (const scripted::fault &fault : faults) {
@@ -199,9 +205,9 @@ void inject_every_fault(std::string_view input, const std::vector<std::size_t> &
 				reached = true;
 				injected++;
 				EXPECT_FALSE(got.runaway);
-				const char *text = nullptr;
+				const char *text = fault.short_by == size ? "Input/output error" : nullptr;
 				for (const failure &f : failures)
-					if (f.error == fault.error)
+					if (fault.error != 0 && f.error == fault.error)
 						text = f.text;
 				if (text == nullptr) {
 					// Retried: as if nothing had happened.
@@ -227,6 +233,26 @@ void inject_every_fault(std::string_view input, const std::vector<std::size_t> &
 				break;
 		}
 	}
+}
+
+TEST(console, puts_a_text_longer_than_its_buffer_whole_and_in_order)
+{
+	std::string longer(3 * tarnvelk::console_buffer_size + 5, '\0');
+	for (std::size_t i = 0; i < longer.size(); i++)
+		longer[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+	auto con = std::make_unique<tarnvelk::console>();
+	scripted::run r;
+	scripted::run_under(r, [&] {
+		tarnvelk::console_open(*con, tarnvelk::stdin_fd, tarnvelk::stdout_fd);
+		tarnvelk::console_put(*con, "first ");
+		tarnvelk::console_put(*con, longer);
+		tarnvelk::console_put(*con, " last");
+		return tarnvelk::console_flush(*con) ? 0 : 1;
+	});
+	EXPECT_EQ(r.status, 0);
+	EXPECT_TRUE(r.output == "first " + longer + " last") << r.output.size() << " bytes";
+	// What was held back, then the long text in one write, then the rest.
+	EXPECT_EQ(r.writes, 3U);
 }
 
 TEST(dialogue, every_failed_or_short_read_and_write_ends_as_promised)

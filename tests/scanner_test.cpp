@@ -109,6 +109,7 @@ TEST(scanner, real_replies)
 		{"1e+x 5", unreadable, 99.0, " 5"},
 		{"infin 1", unreadable, 99.0, " 1"},
 		{"nan(x y", unreadable, 99.0, " y"},
+		{"nan(a{b) 1", unreadable, 99.0, " 1"},
 		{". 3", unreadable, 99.0, " 3"},
 		{"abc\tdef", unreadable, 99.0, "\tdef"},
 		{"+-1 2", unreadable, 99.0, " 2"},
@@ -131,6 +132,39 @@ TEST(scanner, real_replies)
 			          std::bit_cast<std::uint64_t>(r.value))
 				<< value << " != " << r.value;
 		EXPECT_EQ(in.rest(), r.rest);
+	}
+}
+
+// The fast path takes a plain decimal only when the text shows where it
+// ends; a number that reaches the end of what has been read may go on in
+// the next read.
+TEST(scanner, plain_decimals_only_when_followed_by_another_character)
+{
+	struct row {
+		std::string text;
+		std::size_t length;
+		double value;
+	};
+	const row rows[] = {
+		{"", 0, 99.0},
+		{"1e1", 0, 99.0},
+		{"1e1 ", 3, 10.0},
+		{"1e10\n", 4, 1e10},
+		{"-2.5,", 4, -2.5},
+		{"10", 0, 99.0},
+		{"1.", 0, 99.0},
+		{"1e", 0, 99.0},
+		{"1e-", 0, 99.0},
+		{"1e+ ", 0, 99.0},
+		{"0x1 ", 0, 99.0},
+		{"12345678901234567890 ", 0, 99.0},
+		{"inf ", 0, 99.0},
+	};
+	for (const row &r : rows) {
+		SCOPED_TRACE("text \"" + r.text + "\"");
+		double value = 99.0;
+		EXPECT_EQ(scan_plain_decimal(r.text, value), r.length);
+		EXPECT_EQ(value, r.value);
 	}
 }
 

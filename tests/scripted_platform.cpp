@@ -109,11 +109,16 @@ int poll_call(pollfd *, nfds_t, int)
 
 } // namespace
 
-void run_dialogue(run &r)
+void run_under(run &r, const std::function<int()> &program)
 {
 	current = &r;
-	r.status = tarnvelk::run_dialogue(tarnvelk::stdin_fd, tarnvelk::stdout_fd);
+	r.status = program();
 	current = nullptr;
+}
+
+void run_dialogue(run &r)
+{
+	run_under(r, [] { return tarnvelk::run_dialogue(tarnvelk::stdin_fd, tarnvelk::stdout_fd); });
 }
 
 std::vector<std::size_t> cuts_every(std::size_t n, const std::vector<std::size_t> &sizes)

@@ -9,6 +9,7 @@
 #define TARNVELK_TESTS_SCRIPTED_PLATFORM_H
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,10 @@ struct run {
 
 // Runs the whole dialogue on r's input, filling in the rest of r.
 void run_dialogue(run &r);
+
+// Runs program, which may use the platform layer, on r's script; the
+// program's result is r's status.
+void run_under(run &r, const std::function<int()> &program);
 
 // Cuts after every piece of the given sizes, taken in turn, over n bytes.
 std::vector<std::size_t> cuts_every(std::size_t n, const std::vector<std::size_t> &sizes);

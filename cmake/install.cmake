@@ -102,12 +102,6 @@ if(NOT WIN32)
 	endfunction()
 	install_debian_docs(program tarnvelk)
 	install_debian_docs(dev libtarnvelk-dev)
-	# Only the .deb, which CPack installs by component, needs the override.
-	if(TARNVELK_STATIC)
-		install(FILES packaging/tarnvelk.lintian-overrides
-			DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-			RENAME tarnvelk COMPONENT program EXCLUDE_FROM_ALL)
-	endif()
 endif()
 
 if(WIN32)
@@ -130,14 +124,33 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE
 	OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(NOT WIN32 AND GZIP AND DPKG_SHLIBDEPS)
+# Debian links its programs against the system's libraries, so that a
+# security update of the C library reaches them too: a statically linked
+# program goes in no .deb.
+if(WIN32)
+elseif(TARNVELK_STATIC)
+	message(STATUS "cpack makes no .deb of a statically linked program: configure"
+		" with -DTARNVELK_STATIC=OFF (packaging/release.sh does)")
+elseif(GZIP AND DPKG_SHLIBDEPS)
 	list(APPEND CPACK_GENERATOR DEB)
-elseif(NOT WIN32)
+else()
 	message(STATUS "cpack makes no .deb: it needs gzip and dpkg-shlibdeps (dpkg-dev)")
+endif()
+# A cross build's packages are for the machine it builds for.
+find_program(DPKG_ARCHITECTURE dpkg-architecture)
+if(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE AND DPKG_ARCHITECTURE)
+	execute_process(COMMAND ${DPKG_ARCHITECTURE} -qDEB_HOST_ARCH
+			-t${CMAKE_LIBRARY_ARCHITECTURE}
+		OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+		OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 endif()
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A cross build, whose target libraries dpkg does not know, names its
+# dependencies itself (packaging/release.sh does).
+if(NOT DEFINED CPACK_DEBIAN_PACKAGE_SHLIBDEPS)
+	set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME tarnvelk)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "vibration calculator: oscillator displacement and acceleration

@@ -37,9 +37,10 @@ export SOURCE_DATE_EPOCH
 version=$(sed -n 's/^[[:space:]]*VERSION \([0-9.]*\)$/\1/p' "$source/CMakeLists.txt" | head -n 1)
 emscripten_toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 
-# What a release holds.  Those under "awaited" may be missing while the
-# code that makes them is not there yet: their absence is reported, not
-# fatal.  Zip members are matched by name anywhere in the zip.
+# What a release holds; zip members are matched by name anywhere in the
+# zip.  Those in "awaited" come from the shared library, which the build
+# does not make yet: until it does, their absence is reported but does not
+# fail the release.  Once it does, empty that list.
 artifacts=(
 	"tarnvelk_${version}_amd64.deb" "libtarnvelk1_${version}_amd64.deb"
 	"libtarnvelk-dev_${version}_amd64.deb"
@@ -53,7 +54,7 @@ awaited=("libtarnvelk1_${version}_amd64.deb" tarnvelk.dll 'libtarnvelk*.dll.a' t
 
 # The tools, each with the Debian package that has it.
 tools=(cmake:cmake make:make g++:g++ git:git gzip:gzip tar:tar zip:zip unzip:unzip
-	sha256sum:coreutils mandoc:mandoc dpkg-buildflags:dpkg-dev dpkg-shlibdeps:dpkg-dev
+	sha256sum:coreutils file:file mandoc:mandoc dpkg-buildflags:dpkg-dev dpkg-shlibdeps:dpkg-dev
 	dpkg-deb:dpkg aarch64-linux-gnu-g++:g++-aarch64-linux-gnu
 	i686-linux-gnu-g++:g++-i686-linux-gnu
 	x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix

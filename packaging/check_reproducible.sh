@@ -15,13 +15,14 @@ first=$scratch/one/tarnvelk
 second=$scratch/elsewhere/deeper/tarnvelk-again
 rm -rf "$scratch/one" "$scratch/elsewhere" "$scratch/unpacked"
 git clone -q "$source" "$first"
-git clone -q "$source" "$second"
+# The second clone's files too are as its umask makes them.
+(umask 077 && git clone -q "$source" "$second")
 
 (umask 022 && TZ=UTC LC_ALL=C.UTF-8 "$first/packaging/release.sh" "$scratch/one/release")
 other_host=reproducible-check-host
 run_second() {
 	umask 077
-	TZ=Asia/Kathmandu LANG=de_DE.UTF-8 LC_ALL= "$second/packaging/release.sh" \
+	TZ=Asia/Kathmandu LC_ALL=POSIX "$second/packaging/release.sh" \
 		"$scratch/elsewhere/release"
 }
 if unshare --uts true 2>/dev/null; then

@@ -26,6 +26,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build", "bench")
 PROGRAM = os.path.join(BUILD, "tarnvelk")
+DYNAMIC = os.path.join(BUILD, "bench", "tarnvelk_dynamic")
 BASELINE = os.path.join(BUILD, "bench", "baseline")
 DO_NOTHING = os.path.join(BUILD, "bench", "do_nothing")
 MICRO = os.path.join(BUILD, "bench", "micro")
@@ -134,8 +135,8 @@ def instructions_per_case(command, direction):
     return (many - one) / (100000 - 1)
 
 
-def startup(runs):
-    pairs = spawn_pairs(runs, write_cases(1, 1), PROGRAM, DO_NOTHING)
+def startup(runs, program):
+    pairs = spawn_pairs(runs, write_cases(1, 1), program, DO_NOTHING)
     return (statistics.median(a for a, _, _, _ in pairs),
             statistics.median(b for _, b, _, _ in pairs),
             statistics.median(a / b for a, b, _, _ in pairs))
@@ -190,10 +191,12 @@ def main():
         print(f"| {name} | {instructions_per_case(command, 1):.0f} "
               f"| {instructions_per_case(command, 2):.0f} |", flush=True)
 
-    ours, nothing, ratio = startup(1000)
-    print("\n| start-up, 1 case | program | do-nothing C | ratio |")
+    print("\n| start-up, 1 case, median wall time | program | do-nothing C | ratio |")
     print("|---|---:|---:|---:|")
-    print(f"| median wall time | {ours * 1e3:.3f} ms | {nothing * 1e3:.3f} ms | {ratio:.2f} |")
+    for name, program in (("static (built from source)", PROGRAM),
+                          ("dynamic, PIE (as in the .deb)", DYNAMIC)):
+        ours, nothing, ratio = startup(1000, program)
+        print(f"| {name} | {ours * 1e3:.3f} ms | {nothing * 1e3:.3f} ms | {ratio:.2f} |")
 
     largest = counts[-1]
     calls, in_bytes, out_bytes = syscalls(1, largest)

@@ -29,37 +29,56 @@ else()
 endif()
 
 # The program, its manual page and its documentation.
-install(TARGETS tarnvelk RUNTIME DESTINATION ${program_dir} COMPONENT program)
-install(FILES README.md DESTINATION ${program_doc_dir} COMPONENT program)
-# The README shows the charts from doc/, so they keep that place beside it.
-install(DIRECTORY doc/ DESTINATION ${program_doc_dir}/doc COMPONENT program
-	FILES_MATCHING PATTERN "*.svg" PATTERN "*.png")
-
 find_program(GZIP gzip)
+install(TARGETS tarnvelk RUNTIME DESTINATION ${program_dir} COMPONENT program)
+if(WIN32)
+	# Windows users get a README of their own, with the line ends Notepad
+	# shows.
+	file(READ packaging/windows/README.txt.in readme)
+	string(REGEX REPLACE "^[^\n]*SPDX-License-Identifier[^\n]*\n" "" readme "${readme}")
+	file(CONFIGURE OUTPUT README.txt CONTENT "${readme}" @ONLY NEWLINE_STYLE CRLF)
+	install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION . COMPONENT program)
+elseif(NOT GZIP)
+	install(FILES README.md DESTINATION ${program_doc_dir} COMPONENT program)
+endif()
+if(NOT WIN32)
+	# The README shows the charts from doc/, so they keep that place beside it.
+	install(DIRECTORY doc/ DESTINATION ${program_doc_dir}/doc COMPONENT program
+		FILES_MATCHING PATTERN "*.svg" PATTERN "*.png")
+endif()
+
 find_program(MANDOC mandoc)
 if(WIN32)
-	# Windows has no man: the manual goes as a web page, with the licence.
+	# Windows has no man: the manual goes as a web page with a stylesheet,
+	# told in a Command Prompt's terms, with the licence.
 	install(FILES LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT program)
-	if(MANDOC)
-		add_custom_command(OUTPUT tarnvelk.1.html
-			COMMAND ${MANDOC} -Thtml ${PROJECT_BINARY_DIR}/tarnvelk.1 > tarnvelk.1.html
-			DEPENDS ${PROJECT_BINARY_DIR}/tarnvelk.1 VERBATIM)
-		add_custom_target(manual_html ALL DEPENDS tarnvelk.1.html)
-		install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.1.html DESTINATION . COMPONENT program)
+	find_program(SED sed)
+	if(MANDOC AND SED)
+		set(windows_dir ${PROJECT_SOURCE_DIR}/packaging/windows)
+		add_custom_command(OUTPUT manual.html
+			COMMAND ${SED} -f ${windows_dir}/manual.sed ${PROJECT_BINARY_DIR}/tarnvelk.1
+				| ${MANDOC} -Thtml -Ostyle=manual.css > manual.html
+			DEPENDS ${PROJECT_BINARY_DIR}/tarnvelk.1 ${windows_dir}/manual.sed VERBATIM)
+		add_custom_target(manual_html ALL DEPENDS manual.html)
+		install(FILES ${PROJECT_BINARY_DIR}/manual.html ${windows_dir}/manual.css
+			DESTINATION . COMPONENT program)
 	else()
-		message(STATUS "The Windows package has no manual: making it needs mandoc")
+		message(STATUS "The Windows package has no manual: making it needs mandoc and sed")
 	endif()
 elseif(GZIP)
-	# Compressed as Debian requires: best compression, and no file name or
-	# time stamp, so that two builds of the same text give the same bytes.
+	# Compressed as Debian requires of manual pages and of documents over
+	# 4 kB: best compression, and no file name or time stamp, so that two
+	# builds of the same text give the same bytes.
 	foreach(file IN ITEMS ${PROJECT_BINARY_DIR}/tarnvelk.1
-			${PROJECT_SOURCE_DIR}/packaging/changelog)
+			${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_SOURCE_DIR}/README.md)
 		get_filename_component(name ${file} NAME)
 		add_custom_command(OUTPUT ${name}.gz
 			COMMAND ${GZIP} -9n -c ${file} > ${name}.gz
 			DEPENDS ${file} VERBATIM)
 	endforeach()
-	add_custom_target(compressed_docs ALL DEPENDS tarnvelk.1.gz changelog.gz)
+	add_custom_target(compressed_docs ALL DEPENDS tarnvelk.1.gz changelog.gz README.md.gz)
+	install(FILES ${PROJECT_BINARY_DIR}/README.md.gz DESTINATION ${program_doc_dir}
+		COMPONENT program)
 	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.1.gz
 		DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 else()
@@ -102,12 +121,6 @@ if(NOT WIN32)
 	endfunction()
 	install_debian_docs(program tarnvelk)
 	install_debian_docs(dev libtarnvelk-dev)
-	# Only the .deb, which CPack installs by component, needs the override.
-	if(TARNVELK_STATIC)
-		install(FILES packaging/tarnvelk.lintian-overrides
-			DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-			RENAME tarnvelk COMPONENT program EXCLUDE_FROM_ALL)
-	endif()
 endif()
 
 if(WIN32)
@@ -130,14 +143,33 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE
 	OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(NOT WIN32 AND GZIP AND DPKG_SHLIBDEPS)
+# Debian links its programs against the system's libraries, so that a
+# security update of the C library reaches them too: a statically linked
+# program goes in no .deb.
+if(WIN32)
+elseif(TARNVELK_STATIC)
+	message(STATUS "cpack makes no .deb of a statically linked program: configure"
+		" with -DTARNVELK_STATIC=OFF (packaging/release.sh does)")
+elseif(GZIP AND DPKG_SHLIBDEPS)
 	list(APPEND CPACK_GENERATOR DEB)
-elseif(NOT WIN32)
+else()
 	message(STATUS "cpack makes no .deb: it needs gzip and dpkg-shlibdeps (dpkg-dev)")
+endif()
+# A cross build's packages are for the machine it builds for.
+find_program(DPKG_ARCHITECTURE dpkg-architecture)
+if(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE AND DPKG_ARCHITECTURE)
+	execute_process(COMMAND ${DPKG_ARCHITECTURE} -qDEB_HOST_ARCH
+			-t${CMAKE_LIBRARY_ARCHITECTURE}
+		OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+		OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 endif()
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A cross build, whose target libraries dpkg does not know, names its
+# dependencies itself (packaging/release.sh does).
+if(NOT DEFINED CPACK_DEBIAN_PACKAGE_SHLIBDEPS)
+	set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME tarnvelk)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "vibration calculator: oscillator displacement and acceleration

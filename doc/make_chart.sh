@@ -7,11 +7,19 @@
 #   doc/acceleration_chart.svg  absolute acceleration against natural frequency
 #                               for a few relative displacements (menu reply 2).
 # Each curve is one batch of cases fed to tarnvelk, its result lines read back.
-# Needs gnuplot (Debian's gnuplot-nox) and a built program.
+# Needs gnuplot (Debian's gnuplot-nox) and a built program: by default the
+# one the README's Quick start builds, else the default preset's.
 # usage: doc/make_chart.sh [PROGRAM]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-program=${1:-$here/../build/default/tarnvelk}
+if [ $# -gt 0 ]; then
+	program=$1
+else
+	for program in "$here/../build/program/tarnvelk" "$here/../build/default/tarnvelk"; do
+		[ -x "$program" ] && break
+	done
+fi
+[ -x "$program" ] || { echo "no program at $program: build it as the README's Quick start says, or name it" >&2; exit 1; }
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 

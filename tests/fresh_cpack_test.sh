@@ -34,7 +34,7 @@ package_and_run() {
 
 mkdir "$copy"
 tar -C "$source" --exclude=./build --exclude=./.git -cf - . | tar -C "$copy" -xf -
-cmake -S "$copy" --preset default -DBUILD_TESTING=OFF >/dev/null
+cmake -S "$copy" --preset default -DBUILD_TESTING=OFF -DTARNVELK_STATIC=OFF >/dev/null
 package_and_run
 
 # An edit that leaves what the program does alone but shows in its bytes.

@@ -69,7 +69,7 @@ case $how in
 prefix)
 	cmake --install "$build" --prefix "$scratch/usr" >/dev/null
 	expect_files "$scratch/usr" bin/tarnvelk share/man/man1/tarnvelk.1.gz \
-		share/doc/tarnvelk/README.md include/tarnvelk/oscillator_relations.h
+		share/doc/tarnvelk/README.md.gz include/tarnvelk/oscillator_relations.h
 	run_one_case "$scratch/usr/bin/tarnvelk"
 	check_consumer "$scratch/usr"
 	;;
@@ -97,7 +97,7 @@ deb)
 		esac
 	done
 	program=$scratch/tarnvelk
-	expect_files "$program" usr/share/doc/tarnvelk/README.md
+	expect_files "$program" usr/share/doc/tarnvelk/README.md.gz
 	ls "$program"/usr/share/doc/tarnvelk/doc/*.svg >/dev/null || fail "no chart in tarnvelk"
 	gzip -dc "$program/usr/share/man/man1/tarnvelk.1.gz" | cmp - "$build/tarnvelk.1" ||
 		fail "the packaged manual page is not the built one"

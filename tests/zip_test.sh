@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Makes the Windows zip as a user would, unpacks it, checks that it holds
-# the program, its manual, the README and the licence side by side, and
-# runs the unpacked program on a transcript.
+# the program, its manual, the README and the licence side by side, written
+# for Windows, and runs the unpacked program on a transcript.
 # usage: zip_test.sh BUILD_DIR SOURCE_DIR [EMULATOR...]
 set -eu
 build=$1 source=$2
@@ -17,9 +17,27 @@ fail() {
 zip=$(ls "$scratch"/package/tarnvelk-*.zip)
 (cd "$scratch" && cmake -E tar xf "$zip")
 top=$scratch/$(basename "$zip" .zip)
-for f in tarnvelk.exe tarnvelk.1.html README.md LICENSE.txt doc/displacement_chart.svg; do
+for f in tarnvelk.exe manual.html manual.css README.txt LICENSE.txt; do
 	[ -f "$top/$f" ] || fail "$(basename "$zip") has no $f"
 done
+# Written for Windows: Notepad's line ends, a Command Prompt's commands.
+[ "$(grep -c "$(printf '\r')\$" "$top/README.txt")" -eq "$(wc -l <"$top/README.txt")" ] ||
+	fail "README.txt has lines that do not end in CR LF"
+for f in README.txt manual.html; do
+	grep -q 'findstr' "$top/$f" && grep -q 'Ctrl-Z' "$top/$f" ||
+		fail "$f does not tell how to search the output and end the input on Windows"
+	! grep -E -q '\$ |grep|rlwrap|\bcat\b' "$top/$f" || fail "$f still speaks of a Unix shell"
+done
+grep -q '<link rel="stylesheet" href="manual.css"' "$top/manual.html" ||
+	fail "manual.html does not use its stylesheet"
+# What Explorer shows under Properties, Details.
+if [ -n "${WINDRES:-}" ]; then
+	resources=$("$WINDRES" -i "$top/tarnvelk.exe" -O rc)
+	for text in 'FILEVERSION 1, 0, 0, 0' 'VALUE "FileDescription", "tarnvelk vibration calculator' \
+		'MIT License'; do
+		printf '%s\n' "$resources" | grep -q -F "$text" || fail "tarnvelk.exe's version resource lacks $text"
+	done
+fi
 transcript=$source/tests/transcripts/accel_from_disp_one_case
 sh "$source/tests/run_transcript.sh" "$transcript.in" "$transcript.out" "$@" "$top/tarnvelk.exe" ||
 	fail "the unpacked program does not answer as the transcript says"

@@ -1,0 +1,57 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# Checks a release as its users would meet it.  lintian must find no error
+# and no warning in the .debs, and every program in them must be
+# position-independent, stack-protected, with read-only relocations bound
+# at start-up.  (hardening-check's fortify test is left out: it fails when
+# the program calls no function that _FORTIFY_SOURCE can check, as here;
+# control-flow protection is not among Debian's hardening flags.)  Then
+# every program of the release, unpacked from its .deb, tarball or zip and
+# run on its machine's emulator, must print the batch's known bytes.
+# usage: packaging/check_release.sh RELEASE_DIR
+set -eu
+source=$(cd "$(dirname "$0")/.." && pwd)
+release=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+lintian --fail-on error,warning --info "$release"/*.deb
+
+# usage: same_bytes EMULATOR_WORDS PROGRAM
+same_bytes() {
+	for direction in 1 2; do
+		# The emulator's words are split on purpose.
+		sh "$source/tests/same_as_native.sh" "$direction" $1 "$2" ||
+			{ echo "$2 does not print the batch's bytes"; exit 1; }
+	done
+	programs=$((programs + 1))
+}
+emulator() {
+	case $1 in
+	*amd64* | *x86_64*) echo "" ;;
+	*arm64* | *aarch64*) echo "qemu-aarch64-static -L /usr/aarch64-linux-gnu" ;;
+	*i386* | *i686*) echo "qemu-i386-static -L /usr/i686-linux-gnu" ;;
+	*win64*) echo "sh $source/cmake/wine-run.sh" ;;
+	esac
+}
+
+programs=0 hardened=0
+for deb in "$release"/*.deb; do
+	root=$scratch/$(basename "$deb" .deb)
+	dpkg-deb -x "$deb" "$root"
+	for program in "$root"/usr/bin/*; do
+		[ -f "$program" ] || continue
+		hardening-check --nofortify --nocfprotection "$program"
+		hardened=$((hardened + 1))
+		same_bytes "$(emulator "$deb")" "$program"
+	done
+done
+for archive in "$release"/*.tar.gz "$release"/*.zip; do
+	root=$scratch/$(basename "$archive")
+	mkdir "$root"
+	case $archive in
+	*.zip) unzip -q "$archive" -d "$root" ;;
+	*) tar -C "$root" -xzf "$archive" ;;
+	esac
+	same_bytes "$(emulator "$archive")" "$(find "$root" -type f \( -path '*/bin/tarnvelk' -o -name tarnvelk.exe \))"
+done
+echo "ci: lintian found nothing in the .debs; hardening-check passed $hardened programs; $programs programs print the batch's bytes"

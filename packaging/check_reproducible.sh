@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the release of the last commit twice, from two clones at different
+# paths, the second with another umask, time zone, locale and, where the
+# machine lets it, host name; then requires the same files with the same
+# bytes, and no build path or host name inside any of them.  A difference
+# is explained by diffoscope.
+# usage: packaging/check_reproducible.sh [SCRATCH_DIR]
+set -euo pipefail
+source=$(cd "$(dirname "$0")/.." && pwd)
+scratch=${1:-$(mktemp -d)}
+mkdir -p "$scratch"
+scratch=$(cd "$scratch" && pwd)
+first=$scratch/one/tarnvelk
+second=$scratch/elsewhere/deeper/tarnvelk-again
+rm -rf "$scratch/one" "$scratch/elsewhere" "$scratch/unpacked"
+git clone -q "$source" "$first"
+# The second clone's files too are as its umask makes them.
+(umask 077 && git clone -q "$source" "$second")
+
+(umask 022 && TZ=UTC LC_ALL=C.UTF-8 "$first/packaging/release.sh" "$scratch/one/release")
+other_host=reproducible-check-host
+run_second() {
+	umask 077
+	TZ=Asia/Kathmandu LC_ALL=POSIX "$second/packaging/release.sh" \
+		"$scratch/elsewhere/release"
+}
+if unshare --uts true 2>/dev/null; then
+	export -f run_second
+	export second scratch other_host
+	unshare --uts bash -c 'hostname "$other_host" && run_second'
+else
+	echo "check_reproducible.sh: cannot change the host name here; the second build keeps it"
+	run_second
+fi
+
+a=$scratch/one/release b=$scratch/elsewhere/release
+status=0
+if ! diff <(cd "$a" && ls) <(cd "$b" && ls); then
+	echo "check_reproducible.sh: the two releases hold different files"
+	status=1
+fi
+for file in "$a"/*; do
+	name=$(basename "$file")
+	[ -f "$b/$name" ] || continue
+	if ! cmp -s "$file" "$b/$name"; then
+		echo "check_reproducible.sh: $name differs between the builds"
+		diffoscope --text - --max-text-report-size 200000 "$file" "$b/$name" | head -n 200 || true
+		status=1
+	fi
+done
+
+# Every artifact unpacked, so that a path in a compressed member shows.
+for side in one elsewhere; do
+	for file in "$scratch/$side/release"/*; do
+		dest=$scratch/unpacked/$side/$(basename "$file")
+		mkdir -p "$dest"
+		case $file in
+		*.deb) dpkg-deb -R "$file" "$dest" ;;
+		*.tar.gz) tar -C "$dest" -xzf "$file" ;;
+		*.zip) unzip -q "$file" -d "$dest" ;;
+		*) cp "$file" "$dest/" ;;
+		esac
+	done
+done
+find "$scratch/unpacked" -type f -name '*.gz' -exec gzip -d {} +
+patterns=(-e "$scratch" -e "$other_host")
+host=$(hostname)
+# A short host name could match any text by chance.
+((${#host} >= 6)) && patterns+=(-e "$host")
+if found=$(grep -r -a -l -F "${patterns[@]}" "$scratch/unpacked"); then
+	echo "check_reproducible.sh: build path or host name in:"
+	printf '%s\n' "$found"
+	status=1
+fi
+
+if ((status == 0)); then
+	echo "ci: two builds at different paths gave the same $(ls "$a" | wc -l) files, free of build paths and host names"
+fi
+exit "$status"

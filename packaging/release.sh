@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds every file of a release into DIR and writes DIR/SHA256SUMS:
+#   the .debs, dynamically linked with Debian's hardening flags, for amd64
+#   (program and libraries) and for arm64 and i386 (program);
+#   the portable static programs for Linux x86-64, aarch64 and i686 as
+#   tarballs with their manual, README and licence;
+#   the zip for Windows users; and the web page.
+# It installs nothing: when a tool is missing it names the Debian package
+# and stops.  The same commit gives the same bytes wherever and whenever it
+# is built: time stamps come from SOURCE_DATE_EPOCH (the last commit's time
+# unless set), the build paths are mapped away, and archive members are
+# sorted, owned by root and stamped with that time.
+# Each build's log is in build/release/NAME.log.
+# usage: packaging/release.sh DIR
+set -euo pipefail
+
+if (($# != 1)); then
+	echo "usage: $0 DIR" >&2
+	exit 2
+fi
+source=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$1"
+out=$(cd "$1" && pwd)
+work=$source/build/release
+
+# The caller's settings must not show in the result.
+umask 022
+export TZ=UTC LC_ALL=C.UTF-8
+unset CXXFLAGS CPPFLAGS LDFLAGS CFLAGS
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+	SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct)
+fi
+export SOURCE_DATE_EPOCH
+
+version=$(sed -n 's/^[[:space:]]*VERSION \([0-9.]*\)$/\1/p' "$source/CMakeLists.txt" | head -n 1)
+emscripten_toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+
+# What a release holds; zip members are matched by name anywhere in the
+# zip.  Those in "awaited" come from the shared library, which the build
+# does not make yet: until it does, their absence is reported but does not
+# fail the release.  Once it does, empty that list.
+artifacts=(
+	"tarnvelk_${version}_amd64.deb" "libtarnvelk1_${version}_amd64.deb"
+	"libtarnvelk-dev_${version}_amd64.deb"
+	"tarnvelk_${version}_arm64.deb" "tarnvelk_${version}_i386.deb"
+	"tarnvelk-${version}-linux-x86_64.tar.gz" "tarnvelk-${version}-linux-aarch64.tar.gz"
+	"tarnvelk-${version}-linux-i686.tar.gz"
+	"tarnvelk-${version}-win64.zip" "tarnvelk-${version}.html")
+zip_members=(tarnvelk.exe tarnvelk.dll 'libtarnvelk*.dll.a' tarnvelk.h tarnvelk.html
+	README.txt manual.html manual.css LICENSE.txt)
+awaited=("libtarnvelk1_${version}_amd64.deb" tarnvelk.dll 'libtarnvelk*.dll.a' tarnvelk.h)
+
+# The tools, each with the Debian package that has it.
+tools=(cmake:cmake make:make g++:g++ git:git gzip:gzip tar:tar zip:zip unzip:unzip
+	sha256sum:coreutils file:file mandoc:mandoc dpkg-buildflags:dpkg-dev dpkg-shlibdeps:dpkg-dev
+	dpkg-deb:dpkg aarch64-linux-gnu-g++:g++-aarch64-linux-gnu
+	i686-linux-gnu-g++:g++-i686-linux-gnu
+	x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
+	x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64 emcc:emscripten)
+missing=()
+for tool in "${tools[@]}"; do
+	command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
+done
+if ((${#missing[@]})); then
+	echo "release.sh: install the Debian packages $(printf '%s\n' "${missing[@]}" | sort -u | tr '\n' ' ')first" >&2
+	exit 1
+fi
+
+rm -rf "$work"
+mkdir -p "$work"
+
+# usage: build NAME CMAKE_ARGUMENT...
+# Configures and builds the program alone in build/release/NAME.  Paths in
+# the objects are relative to the source tree, whatever its place.
+build() {
+	local name=$1
+	shift
+	echo "release.sh: building $name"
+	{
+		cmake -S "$source" -B "$work/$name" -DCMAKE_BUILD_TYPE=Release \
+			-DBUILD_TESTING=OFF "$@"
+		cmake --build "$work/$name"
+	} >"$work/$name.log" 2>&1 || {
+		tail -n 40 "$work/$name.log" >&2
+		echo "release.sh: building $name failed; its log is $work/$name.log" >&2
+		exit 1
+	}
+}
+prefix_map="-ffile-prefix-map=$source=."
+
+# usage: deb NAME DEBIAN_ARCH [CMAKE_ARGUMENT...]
+# The .debs of a dynamically linked build with Debian's flags, hardening
+# all on.
+deb() {
+	local name=$1 arch=$2
+	shift 2
+	local flags
+	flags=$(cd "$source" && DEB_HOST_ARCH=$arch DEB_BUILD_MAINT_OPTIONS=hardening=+all \
+		dpkg-buildflags --export=sh)
+	(
+		eval "$flags"
+		build "$name" -DTARNVELK_STATIC=OFF "-DCMAKE_CXX_FLAGS=$CPPFLAGS $CXXFLAGS $prefix_map" \
+			"-DCMAKE_EXE_LINKER_FLAGS=$LDFLAGS" "-DCMAKE_SHARED_LINKER_FLAGS=$LDFLAGS" "$@"
+	)
+}
+
+# usage: cross_depends ARCH TRIPLET PROGRAM
+# dpkg-shlibdeps names the cross toolchain's own packages (libc6:arm64,
+# libgcc-s1-arm64-cross) for a cross-built program; on its machine they
+# are libc6 and libgcc-s1.
+cross_depends() {
+	local scratch depends
+	scratch=$(mktemp -d)
+	mkdir "$scratch/debian"
+	touch "$scratch/debian/control"
+	depends=$(cd "$scratch" && DEB_HOST_ARCH=$1 dpkg-shlibdeps -O -l"/usr/$2/lib" "$3" 2>/dev/null)
+	rm -rf "$scratch"
+	depends=${depends#shlibs:Depends=}
+	printf '%s\n' "$depends" | sed "s/:$1//g; s/-$1-cross//g"
+}
+
+# usage: package_debs NAME
+package_debs() {
+	(cd "$work/$1" && cpack -G DEB -B "$work/$1-packages") >>"$work/$1.log" 2>&1 || {
+		tail -n 40 "$work/$1.log" >&2
+		echo "release.sh: cpack failed for $1" >&2
+		exit 1
+	}
+	cp "$work/$1-packages"/*.deb "$out/"
+}
+
+# usage: tarball NAME ARCHIVE_ROOT
+# The program's component as installed, in a tarball, with the licence and
+# the README on top, where someone who unpacks it looks first.
+tarball() {
+	local stage=$work/$1-stage
+	cmake --install "$work/$1" --component program --prefix "$stage/$2" --strip \
+		>>"$work/$1.log"
+	cp "$source/LICENSE" "$source/README.md" "$stage/$2/"
+	deterministic_tar "$stage" "$2" >"$out/$2.tar.gz"
+}
+
+# usage: deterministic_tar DIR MEMBER
+deterministic_tar() {
+	tar -C "$1" --sort=name --format=gnu --mtime="@$SOURCE_DATE_EPOCH" \
+		--owner=0 --group=0 --numeric-owner --mode=u=rwX,go=rX -cf - "$2" | gzip -9n
+}
+
+# usage: deterministic_zip DIR ZIP
+# Every member of DIR, in sorted order, stamped with SOURCE_DATE_EPOCH; zip
+# keeps local time, which is UTC here.
+deterministic_zip() {
+	chmod -R u=rwX,go=rX "$1"
+	find "$1" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+	rm -f "$2"
+	(cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | zip -X -q -@ "$2")
+}
+
+rm -f "$out"/*.deb "$out"/*.tar.gz "$out"/*.zip "$out"/*.html "$out/SHA256SUMS"
+
+# The web page first: the Windows zip takes it too.
+(
+	export NODE_PATH=/usr/share/nodejs
+	build wasm -DCMAKE_TOOLCHAIN_FILE="$emscripten_toolchain" "-DCMAKE_CXX_FLAGS=$prefix_map"
+)
+cp "$work/wasm/tarnvelk.html" "$out/tarnvelk-$version.html"
+
+deb deb-amd64 amd64
+package_debs deb-amd64
+# Debian's name for the machine, GNU's, and the toolchain file's.
+for cross in arm64:aarch64-linux-gnu:arm64 i386:i686-linux-gnu:i686; do
+	IFS=: read -r arch triplet toolchain <<<"$cross"
+	deb "deb-$arch" "$arch" -DCMAKE_TOOLCHAIN_FILE="$source/cmake/toolchain-$toolchain.cmake"
+	depends=$(cross_depends "$arch" "$triplet" "$work/deb-$arch/tarnvelk")
+	cmake "$work/deb-$arch" -DCPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF \
+		"-DCPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS=$depends" -DCPACK_COMPONENTS_ALL=program \
+		>>"$work/deb-$arch.log"
+	package_debs "deb-$arch"
+done
+
+for machine in x86_64: aarch64:arm64 i686:i686; do
+	name=static-${machine%%:*} toolchain=()
+	[ -n "${machine#*:}" ] && toolchain=("-DCMAKE_TOOLCHAIN_FILE=$source/cmake/toolchain-${machine#*:}.cmake")
+	build "$name" "${toolchain[@]}" -DTARNVELK_STATIC=ON -DTARNVELK_STATIC_PIE=ON \
+		"-DCMAKE_CXX_FLAGS=$prefix_map"
+	grep -q '^tarnvelk_links_static_pie:INTERNAL=1' "$work/$name/CMakeCache.txt" ||
+		echo "release.sh: the ${machine%%:*} toolchain cannot link -static-pie; that program is plain static"
+	tarball "$name" "tarnvelk-$version-linux-${machine%%:*}"
+done
+
+# The Windows zip: what cpack puts in it, and the web page beside it.  The
+# linker leaves out its time stamp, so that the .exe depends on its sources
+# alone.
+build windows -DCMAKE_TOOLCHAIN_FILE="$source/cmake/toolchain-windows.cmake" \
+	"-DCMAKE_CXX_FLAGS=$prefix_map" -DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp \
+	-DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-insert-timestamp
+(cd "$work/windows" && cpack -G ZIP -B "$work/windows-packages") >>"$work/windows.log" 2>&1
+zip_root=tarnvelk-$version-win64
+rm -rf "$work/windows-stage"
+mkdir -p "$work/windows-stage"
+unzip -q "$work/windows-packages/$zip_root.zip" -d "$work/windows-stage"
+cp "$work/wasm/tarnvelk.html" "$work/windows-stage/$zip_root/tarnvelk.html"
+deterministic_zip "$work/windows-stage" "$out/$zip_root.zip"
+
+# What is there, and what is not.
+made=$(cd "$out" && find . -maxdepth 1 -type f \( -name '*.deb' -o -name '*.tar.gz' \
+	-o -name '*.zip' -o -name '*.html' \) -printf '%f\n' | LC_ALL=C sort)
+(cd "$out" && printf '%s\n' "$made" | xargs sha256sum >SHA256SUMS)
+is_awaited() {
+	local a
+	for a in "${awaited[@]}"; do
+		[ "$a" = "$1" ] && return 0
+	done
+	return 1
+}
+lacking=0
+report_missing() {
+	if is_awaited "$1"; then
+		echo "release.sh: not made yet: $2"
+	else
+		echo "release.sh: MISSING: $2" >&2
+		lacking=1
+	fi
+}
+for artifact in "${artifacts[@]}"; do
+	[ -f "$out/$artifact" ] || report_missing "$artifact" "$artifact"
+done
+for member in "${zip_members[@]}"; do
+	[ -n "$(find "$work/windows-stage" -name "$member" -type f)" ] ||
+		report_missing "$member" "$member in $zip_root.zip"
+done
+for file in $made; do
+	printf 'release.sh: %-44s %9d bytes\n' "$file" "$(stat -c %s "$out/$file")"
+done
+exit "$lacking"

@@ -9,8 +9,10 @@
  * Each function gives exactly the double its C++ namespace counterpart in
  * tarnvelk/oscillator_relations.h gives, on every platform: a NaN operand
  * comes out unchanged (the first one, if both are NaNs), and a NaN made by
- * an invalid operation such as 0/0 is the negative quiet NaN.  The
- * functions are pure, thread-safe, and never fail or print. */
+ * an invalid operation such as 0/0 is the negative quiet NaN.  (On 32-bit
+ * x86 a double comes back in an x87 register, which makes a signalling NaN
+ * quiet, from either interface alike.)  The functions are pure,
+ * thread-safe, and never fail or print. */
 #ifndef TARNVELK_TARNVELK_H
 #define TARNVELK_TARNVELK_H
 

@@ -149,20 +149,25 @@ deb)
 	run_one_case "$program/usr/bin/tarnvelk"
 
 	# The shared library exports the names its symbols file lists and no
-	# others, and depends on what dpkg-shlibdeps finds it needs.
+	# others, and depends on what dpkg-shlibdeps finds it needs; except in
+	# a sanitized build, whose library, made for the tests alone, also
+	# exports the type information UndefinedBehaviorSanitizer adds, and
+	# needs libstdc++ for it.
 	shared=$(ls "$scratch"/libtarnvelk1/usr/lib/*/libtarnvelk.so.1.0.0)
 	lib_deb=$(ls "$packages"/libtarnvelk1_*.deb)
-	dpkg-deb --ctrl-tarfile "$lib_deb" | tar -xOf - ./symbols |
-		sed -n 's/^ \([^@]*\)@Base .*/\1/p' | sort >"$scratch/listed"
-	nm -D --defined-only "$shared" | awk '{ print $3 }' | sort >"$scratch/exported"
-	diff "$scratch/listed" "$scratch/exported" ||
-		fail "libtarnvelk.so.1 exports other names (>) than its symbols file lists (<)"
-	mkdir "$scratch/shlibdeps" "$scratch/shlibdeps/debian"
-	touch "$scratch/shlibdeps/debian/control"
-	needed=$(cd "$scratch/shlibdeps" && dpkg-shlibdeps -O "$shared" 2>/dev/null)
-	depends=$(dpkg-deb -f "$lib_deb" Depends)
-	[ "$needed" = "shlibs:Depends=$depends" ] ||
-		fail "libtarnvelk1 depends on $depends; dpkg-shlibdeps says $needed"
+	if [ -z "$sanitize" ]; then
+		dpkg-deb --ctrl-tarfile "$lib_deb" | tar -xOf - ./symbols |
+			sed -n 's/^ \([^@]*\)@Base .*/\1/p' | sort >"$scratch/listed"
+		nm -D --defined-only "$shared" | awk '{ print $3 }' | sort >"$scratch/exported"
+		diff "$scratch/listed" "$scratch/exported" ||
+			fail "libtarnvelk.so.1 exports other names (>) than its symbols file lists (<)"
+		mkdir "$scratch/shlibdeps" "$scratch/shlibdeps/debian"
+		touch "$scratch/shlibdeps/debian/control"
+		needed=$(cd "$scratch/shlibdeps" && dpkg-shlibdeps -O "$shared" 2>/dev/null)
+		depends=$(dpkg-deb -f "$lib_deb" Depends)
+		[ "$needed" = "shlibs:Depends=$depends" ] ||
+			fail "libtarnvelk1 depends on $depends; dpkg-shlibdeps says $needed"
+	fi
 	depends=$(dpkg-deb -f "$packages"/libtarnvelk-dev_*.deb Depends)
 	[ "$depends" = "libtarnvelk1 (= $project_version)" ] ||
 		fail "libtarnvelk-dev depends on $depends, not on libtarnvelk1 (= $project_version)"

@@ -1,13 +1,15 @@
 # SPDX-License-Identifier: MIT
 # What `cmake --install` puts in place, and the packages CPack makes of it:
-# the .deb tarnvelk (component program), the .deb libtarnvelk-dev
-# (component dev), and one tarball of both.
+# the .deb tarnvelk (component program), the .deb libtarnvelk1 (component
+# lib, the shared library), the .deb libtarnvelk-dev (component dev), and
+# one tarball of them all.
 #
 # `make install` and cpack bring the build up to date first, as users
 # expect; tests/CMakeLists.txt keeps its packaging test from relinking a
 # program that another test is running.
 
 configure_file(doc/tarnvelk.1.in tarnvelk.1 @ONLY)
+configure_file(doc/tarnvelk.3.in tarnvelk.3 @ONLY)
 
 # Debian keeps libraries, and the files that tell compilers where they are,
 # in a directory per architecture: lintian insists on it for the .deb, and
@@ -44,7 +46,7 @@ endif()
 if(NOT WIN32)
 	# The README shows the charts from doc/, so they keep that place beside it.
 	install(DIRECTORY doc/ DESTINATION ${program_doc_dir}/doc COMPONENT program
-		FILES_MATCHING PATTERN "*.svg" PATTERN "*.png")
+		FILES_MATCHING PATTERN "*.svg" PATTERN "*.png" PATTERN examples EXCLUDE)
 endif()
 
 find_program(MANDOC mandoc)
@@ -69,27 +71,39 @@ elseif(GZIP)
 	# Compressed as Debian requires of manual pages and of documents over
 	# 4 kB: best compression, and no file name or time stamp, so that two
 	# builds of the same text give the same bytes.
-	foreach(file IN ITEMS ${PROJECT_BINARY_DIR}/tarnvelk.1
+	foreach(file IN ITEMS ${PROJECT_BINARY_DIR}/tarnvelk.1 ${PROJECT_BINARY_DIR}/tarnvelk.3
 			${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_SOURCE_DIR}/README.md)
 		get_filename_component(name ${file} NAME)
 		add_custom_command(OUTPUT ${name}.gz
 			COMMAND ${GZIP} -9n -c ${file} > ${name}.gz
 			DEPENDS ${file} VERBATIM)
 	endforeach()
-	add_custom_target(compressed_docs ALL DEPENDS tarnvelk.1.gz changelog.gz README.md.gz)
+	add_custom_target(compressed_docs ALL DEPENDS tarnvelk.1.gz tarnvelk.3.gz changelog.gz
+		README.md.gz)
 	install(FILES ${PROJECT_BINARY_DIR}/README.md.gz DESTINATION ${program_doc_dir}
 		COMPONENT program)
 	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.1.gz
 		DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.3.gz
+		DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
 else()
 	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.1
 		DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.3
+		DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
+	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.3
+		DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
 endif()
 
-# The library, its header, and the files that find it for CMake and
-# pkg-config.
-install(TARGETS oscillator_relations EXPORT tarnvelk-targets
+# The libraries, their headers, and the files that find them for CMake and
+# pkg-config.  The shared library itself goes alone into component lib,
+# without the execute bit Debian forbids for it; the DLL goes beside the
+# program, where Windows looks for it.
+install(TARGETS oscillator_relations tarnvelk_shared EXPORT tarnvelk-targets
 	ARCHIVE DESTINATION ${tarnvelk_libdir} COMPONENT dev
+	LIBRARY DESTINATION ${tarnvelk_libdir} COMPONENT lib NAMELINK_COMPONENT dev
+		PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+	RUNTIME DESTINATION ${program_dir} COMPONENT lib
 	FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
 set(config_dir ${tarnvelk_libdir}/cmake/tarnvelk)
 install(EXPORT tarnvelk-targets NAMESPACE tarnvelk:: DESTINATION ${config_dir}
@@ -120,14 +134,19 @@ if(NOT WIN32)
 		endif()
 	endfunction()
 	install_debian_docs(program tarnvelk)
+	install_debian_docs(lib libtarnvelk1)
 	install_debian_docs(dev libtarnvelk-dev)
+	install(FILES doc/examples/displacement.c
+		DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libtarnvelk-dev/examples COMPONENT dev)
 endif()
 
 if(WIN32)
-	# The zip is for people who run the program: the library stays out.
+	# One zip holds the program and, for other programs, tarnvelk.dll, its
+	# import library and the headers.
 	set(CPACK_GENERATOR ZIP)
 	set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
-	set(CPACK_COMPONENTS_ALL program)
+	set(CPACK_COMPONENTS_ALL program lib dev)
+	set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 	set(CPACK_ARCHIVE_PROGRAM_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
 	set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
@@ -177,15 +196,41 @@ For an undamped oscillator with one degree of freedom, tarnvelk relates the
 relative displacement (inch) and the absolute acceleration (G) at a natural
 frequency. The direction is chosen once; then each case read from standard
 input, typed at the console or from a file, prints both quantities.")
-set(CPACK_DEBIAN_DEV_PACKAGE_NAME libtarnvelk-dev)
-set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEV_DESCRIPTION "oscillator displacement and acceleration (static C++ library)
+set(CPACK_DEBIAN_LIB_PACKAGE_NAME libtarnvelk1)
+set(CPACK_DEBIAN_LIB_PACKAGE_SECTION libs)
+# CPack would give a package with a shared library maintainer scripts
+# that call ldconfig, which Debian replaced by a trigger, as soon as it
+# looks at the library for dpkg-shlibdeps or for its shlibs file; so the
+# package has the trigger, the shlibs file and its dependencies by hand,
+# which tests/install_test.sh holds against dpkg-shlibdeps.
+set(CPACK_DEBIAN_LIB_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_DEBIAN_LIB_PACKAGE_DEPENDS "libc6 (>= 2.2.5)")
+# CPack takes control files by their names.
+foreach(control IN ITEMS shlibs symbols triggers)
+	configure_file(packaging/libtarnvelk1.${control} debian-lib/${control} COPYONLY)
+	list(APPEND CPACK_DEBIAN_LIB_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/debian-lib/${control})
+endforeach()
+set(CPACK_DEBIAN_LIB_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_LIB_DESCRIPTION "oscillator displacement and acceleration (shared library)
 The arithmetic of tarnvelk for other programs: the relations between the
 relative displacement (inch) and the absolute acceleration (G) of an
-undamped oscillator with one degree of freedom, in namespace tarnvelk.
+undamped oscillator with one degree of freedom, with 1 G = 386 in/s^2.
 
-This package holds the header tarnvelk/oscillator_relations.h, the static
-library libtarnvelk.a, a CMake package (find_package(tarnvelk CONFIG) gives
-the target tarnvelk::oscillator_relations) and the pkg-config file
-tarnvelk.pc.")
+This package holds the shared library libtarnvelk.so.1, with a C interface
+that Python's ctypes, MATLAB, spreadsheets and LabVIEW can call, and a C++
+interface in namespace tarnvelk.")
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME libtarnvelk-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libtarnvelk1 (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEV_DESCRIPTION "oscillator displacement and acceleration (development files)
+The arithmetic of tarnvelk for other programs: the relations between the
+relative displacement (inch) and the absolute acceleration (G) of an
+undamped oscillator with one degree of freedom, for C and C++.
+
+This package holds the headers tarnvelk/tarnvelk.h (C) and
+tarnvelk/oscillator_relations.h (C++), the link to the shared library, the
+position-independent static library libtarnvelk.a, a CMake package
+(find_package(tarnvelk CONFIG) gives the targets tarnvelk::tarnvelk, shared,
+and tarnvelk::oscillator_relations, static), the pkg-config file
+tarnvelk.pc, the manual page tarnvelk(3) and an example.")
 include(CPack)

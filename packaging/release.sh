@@ -38,9 +38,7 @@ version=$(sed -n 's/^[[:space:]]*VERSION \([0-9.]*\)$/\1/p' "$source/CMakeLists.
 emscripten_toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 
 # What a release holds; zip members are matched by name anywhere in the
-# zip.  Those in "awaited" come from the shared library, which the build
-# does not make yet: until it does, their absence is reported but does not
-# fail the release.  Once it does, empty that list.
+# zip.
 artifacts=(
 	"tarnvelk_${version}_amd64.deb" "libtarnvelk1_${version}_amd64.deb"
 	"libtarnvelk-dev_${version}_amd64.deb"
@@ -50,7 +48,6 @@ artifacts=(
 	"tarnvelk-${version}-win64.zip" "tarnvelk-${version}.html")
 zip_members=(tarnvelk.exe tarnvelk.dll 'libtarnvelk*.dll.a' tarnvelk.h tarnvelk.html
 	README.txt manual.html manual.css LICENSE.txt)
-awaited=("libtarnvelk1_${version}_amd64.deb" tarnvelk.dll 'libtarnvelk*.dll.a' tarnvelk.h)
 
 # The tools, each with the Debian package that has it.
 tools=(cmake:cmake make:make g++:g++ git:git gzip:gzip tar:tar zip:zip unzip:unzip
@@ -208,28 +205,17 @@ deterministic_zip "$work/windows-stage" "$out/$zip_root.zip"
 made=$(cd "$out" && find . -maxdepth 1 -type f \( -name '*.deb' -o -name '*.tar.gz' \
 	-o -name '*.zip' -o -name '*.html' \) -printf '%f\n' | LC_ALL=C sort)
 (cd "$out" && printf '%s\n' "$made" | xargs sha256sum >SHA256SUMS)
-is_awaited() {
-	local a
-	for a in "${awaited[@]}"; do
-		[ "$a" = "$1" ] && return 0
-	done
-	return 1
-}
 lacking=0
 report_missing() {
-	if is_awaited "$1"; then
-		echo "release.sh: not made yet: $2"
-	else
-		echo "release.sh: MISSING: $2" >&2
-		lacking=1
-	fi
+	echo "release.sh: MISSING: $1" >&2
+	lacking=1
 }
 for artifact in "${artifacts[@]}"; do
-	[ -f "$out/$artifact" ] || report_missing "$artifact" "$artifact"
+	[ -f "$out/$artifact" ] || report_missing "$artifact"
 done
 for member in "${zip_members[@]}"; do
 	[ -n "$(find "$work/windows-stage" -name "$member" -type f)" ] ||
-		report_missing "$member" "$member in $zip_root.zip"
+		report_missing "$member in $zip_root.zip"
 done
 for file in $made; do
 	printf 'release.sh: %-44s %9d bytes\n' "$file" "$(stat -c %s "$out/$file")"

@@ -19,7 +19,7 @@ static_assert(FLT_EVAL_METHOD == 0, "build with SSE2 arithmetic (-msse2 -mfpmath
 
 namespace tarnvelk {
 
-double pi = std::atan2(0.0, -1.0);
+const double pi = std::atan2(0.0, -1.0);
 
 namespace {
 

@@ -3,9 +3,10 @@
 """Checks that what README.md and the manual page show is what the program
 does: the README's session, replayed at a real terminal (a pseudo-terminal,
 so that the replies are echoed as a person would see them typed); the
-manual's batch example; and the README's library example, compiled and run.
+manual's batch example; the README's library example, compiled and run; and,
+given the folder of the shared library, the README's Python example.
 
-usage: doc_examples.py SOURCE_DIR PROGRAM LIBRARY CXX [CXXFLAGS]
+usage: doc_examples.py SOURCE_DIR PROGRAM LIBRARY CXX [CXXFLAGS [SHARED_LIBRARY_DIR]]
        doc_examples.py --session SOURCE_DIR PROGRAM   (prints the session)
 """
 
@@ -100,6 +101,18 @@ def check_library(source, readme, library, cxx, cxxflags):
     return []
 
 
+def check_python(readme, shared_library_dir):
+    code = fenced_block(readme, "### From C, Python", "python")
+    expected = re.search(r"prints `([^`]*)`", readme[readme.index(code):]).group(1)
+    # The example names the library as an installed one, which the dynamic
+    # loader finds here in the build.
+    env = dict(os.environ, LD_LIBRARY_PATH=shared_library_dir)
+    run = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, env=env)
+    if run.stdout != expected + "\n":
+        return [f"README.md's Python example prints {run.stdout!r}, not {expected!r}:\n{run.stderr}"]
+    return []
+
+
 def main():
     if sys.argv[1] == "--session":
         source, program = sys.argv[2:4]
@@ -110,10 +123,13 @@ def main():
         return
     source, program, library, cxx = sys.argv[1:5]
     cxxflags = sys.argv[5] if len(sys.argv) > 5 else ""
+    shared_library_dir = sys.argv[6] if len(sys.argv) > 6 else ""
     with open(os.path.join(source, "README.md")) as f:
         readme = f.read()
     failures = (check_session(source, program, readme) + check_batch(source, program) +
                 check_library(source, readme, library, cxx, cxxflags))
+    if shared_library_dir:
+        failures += check_python(readme, shared_library_dir)
     for failure in failures:
         print(failure)
     sys.exit(1 if failures else 0)

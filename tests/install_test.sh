@@ -2,14 +2,16 @@
 # SPDX-License-Identifier: MIT
 # Installs the built program the ways users do and runs what was installed.
 #   prefix   cmake --install into a scratch prefix
-#   package  cpack makes the two .debs into BUILD_DIR/test-packages
-#   deb      unpacks each of those .debs into a scratch root of its own
-# In both installed trees the program answers one case, and a separate
-# program is built against the library through CMake and through
-# pkg-config, and run.
-# usage: install_test.sh prefix|package|deb BUILD_DIR SOURCE_DIR VERSION CXX CXXFLAGS
+#   package  cpack makes the three .debs into BUILD_DIR/test-packages
+#   deb      unpacks each of those .debs into a scratch root of its own, and
+#            the two library packages together into another
+# In both installed trees the program answers one case, and other people's
+# programs are built against the library through CMake and through
+# pkg-config, and run: each must print the bits of TABLE, which the build's
+# own C++ functions printed for tests/consumer/cases.txt.
+# usage: install_test.sh prefix|package|deb BUILD_DIR SOURCE_DIR VERSION CXX CXXFLAGS TABLE
 set -eu
-how=$1 build=$2 source=$3 project_version=$4 cxx=$5 cxxflags=$6
+how=$1 build=$2 source=$3 project_version=$4 cxx=$5 cxxflags=$6 table=$7
 packages=$build/test-packages
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -41,42 +43,85 @@ expect_consumer_output() {
 	[ "$got" = "0.0977749" ] || fail "$1 printed $got, expected 0.0977749"
 }
 
-# Builds tests/consumer against the library installed under $1, once with
-# find_package and once with a plain compiler command from pkg-config, and
-# makes sure neither found a copy installed elsewhere.
+# The C compiler of the C++ compiler's family, and a sanitized build's
+# sanitizer flags, which every program that links its library needs too.
+cc=$(printf '%s' "$cxx" | sed 's/clang++/clang/; s/g++/gcc/')
+sanitize=
+for flag in $cxxflags; do
+	case $flag in -fsanitize* | -fno-sanitize*) sanitize="$sanitize $flag" ;; esac
+done
+c_flags="-std=c99 -Wall -Wextra -pedantic -Werror"
+consumer=$source/tests/consumer
+
+agree() {
+	sh "$consumer/agree.sh" check "$table" "$consumer/cases.txt" "$@" ||
+		fail "$1 does not agree with the C++ functions"
+}
+
+# Builds tests/consumer against the library installed under $1, with
+# find_package and with plain compiler commands from pkg-config, makes sure
+# that none found a copy installed elsewhere, and runs them; and Python
+# calls the installed shared library through ctypes.
 check_consumer() {
 	root=$1
-	cmake -S "$source/tests/consumer" -B "$scratch/consumer" \
-		-DCMAKE_PREFIX_PATH="$root" -DCMAKE_CXX_COMPILER="$cxx" \
-		-DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+	cmake -S "$consumer" -B "$scratch/consumer" \
+		-DCMAKE_PREFIX_PATH="$root" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" \
+		-DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_C_FLAGS="$sanitize" \
+		-DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 	grep -q "^tarnvelk_DIR:PATH=$root/" "$scratch/consumer/CMakeCache.txt" ||
 		fail "find_package found tarnvelk outside $root"
 	cmake --build "$scratch/consumer" >/dev/null
-	expect_consumer_output "$scratch/consumer/consumer"
 
 	command -v pkg-config >/dev/null || fail "pkg-config is needed (Debian package pkgconf)"
 	pc=$(find "$root" -name tarnvelk.pc)
 	[ -n "$pc" ] || fail "no tarnvelk.pc under $root"
-	pc_flags=$(PKG_CONFIG_LIBDIR=$(dirname "$pc") pkg-config --cflags --libs tarnvelk)
+	libdir=$(dirname "$(dirname "$pc")")
+	[ -f "$libdir/libtarnvelk.so.1" ] || fail "no libtarnvelk.so.1 beside tarnvelk.pc under $root"
+	# Programs linked to the shared library find the installed one first.
+	export LD_LIBRARY_PATH="$libdir"
+	expect_consumer_output "$scratch/consumer/consumer"
+	agree "$scratch/consumer/c_consumer"
+	agree "$scratch/consumer/plugin_host" "$scratch/consumer/libplugin.so"
+
 	# The flags are split into words on purpose, as on a command line.  The
 	# header needs C++17, which clang 14 does not take by default.
+	pc_flags=$(PKG_CONFIG_LIBDIR=$(dirname "$pc") pkg-config --cflags --libs tarnvelk)
 	"$cxx" -std=c++17 $cxxflags -Werror -o "$scratch/consumer_pc" \
-		"$source/tests/consumer/main.cpp" "$source/tests/consumer/other_pi.cpp" $pc_flags
+		"$consumer/main.cpp" "$consumer/other_pi.cpp" $pc_flags
 	expect_consumer_output "$scratch/consumer_pc"
+	"$cc" $c_flags $sanitize -o "$scratch/c_consumer_pc" \
+		"$consumer/c_consumer.c" "$consumer/relations_table.c" $pc_flags
+	readelf -d "$scratch/c_consumer_pc" | grep -q 'NEEDED.*libtarnvelk\.so\.1' ||
+		fail "pkg-config --libs tarnvelk does not link the shared library"
+	agree "$scratch/c_consumer_pc"
+	example=$root/share/doc/libtarnvelk-dev/examples/displacement.c
+	"$cc" $c_flags $sanitize -o "$scratch/example" "$example" $pc_flags
+	got=$("$scratch/example")
+	[ "$got" = "0.0977749 inch" ] || fail "the installed example printed $got"
+
+	# A sanitized library needs its runtime loaded first, which neither a
+	# static program nor Python has.
+	[ -z "$sanitize" ] || return 0
+	static_flags=$(PKG_CONFIG_LIBDIR=$(dirname "$pc") pkg-config --cflags --static --libs tarnvelk)
+	"$cc" $c_flags -static -o "$scratch/c_consumer_static" \
+		"$consumer/c_consumer.c" "$consumer/relations_table.c" $static_flags
+	agree "$scratch/c_consumer_static"
+	agree python3 "$consumer/ctypes_consumer.py" "$libdir/libtarnvelk.so.1"
 }
 
 case $how in
 prefix)
 	cmake --install "$build" --prefix "$scratch/usr" >/dev/null
 	expect_files "$scratch/usr" bin/tarnvelk share/man/man1/tarnvelk.1.gz \
-		share/doc/tarnvelk/README.md.gz include/tarnvelk/oscillator_relations.h
+		share/doc/tarnvelk/README.md.gz include/tarnvelk/oscillator_relations.h \
+		include/tarnvelk/tarnvelk.h share/man/man3/tarnvelk.3.gz
 	run_one_case "$scratch/usr/bin/tarnvelk"
 	check_consumer "$scratch/usr"
 	;;
 package)
 	rm -rf "$packages"
 	(cd "$build" && cpack -G DEB -B "$packages" >/dev/null)
-	for name in tarnvelk libtarnvelk-dev; do
+	for name in tarnvelk libtarnvelk1 libtarnvelk-dev; do
 		ls "$packages/${name}_${project_version}_"*.deb >/dev/null 2>&1 ||
 			fail "cpack made no $name package of version $project_version"
 	done
@@ -102,9 +147,38 @@ deb)
 	gzip -dc "$program/usr/share/man/man1/tarnvelk.1.gz" | cmp - "$build/tarnvelk.1" ||
 		fail "the packaged manual page is not the built one"
 	run_one_case "$program/usr/bin/tarnvelk"
-	check_consumer "$scratch/libtarnvelk-dev/usr"
+
+	# The shared library exports the names its symbols file lists and no
+	# others, and depends on what dpkg-shlibdeps finds it needs; except in
+	# a sanitized build, whose library, made for the tests alone, also
+	# exports the type information UndefinedBehaviorSanitizer adds, and
+	# needs libstdc++ for it.
+	shared=$(ls "$scratch"/libtarnvelk1/usr/lib/*/libtarnvelk.so.1.0.0)
+	lib_deb=$(ls "$packages"/libtarnvelk1_*.deb)
+	if [ -z "$sanitize" ]; then
+		dpkg-deb --ctrl-tarfile "$lib_deb" | tar -xOf - ./symbols |
+			sed -n 's/^ \([^@]*\)@Base .*/\1/p' | sort >"$scratch/listed"
+		nm -D --defined-only "$shared" | awk '{ print $3 }' | sort >"$scratch/exported"
+		diff "$scratch/listed" "$scratch/exported" ||
+			fail "libtarnvelk.so.1 exports other names (>) than its symbols file lists (<)"
+		mkdir "$scratch/shlibdeps" "$scratch/shlibdeps/debian"
+		touch "$scratch/shlibdeps/debian/control"
+		needed=$(cd "$scratch/shlibdeps" && dpkg-shlibdeps -O "$shared" 2>/dev/null)
+		depends=$(dpkg-deb -f "$lib_deb" Depends)
+		[ "$needed" = "shlibs:Depends=$depends" ] ||
+			fail "libtarnvelk1 depends on $depends; dpkg-shlibdeps says $needed"
+	fi
+	depends=$(dpkg-deb -f "$packages"/libtarnvelk-dev_*.deb Depends)
+	[ "$depends" = "libtarnvelk1 (= $project_version)" ] ||
+		fail "libtarnvelk-dev depends on $depends, not on libtarnvelk1 (= $project_version)"
+
+	# What someone installs who builds against the library.
+	for name in libtarnvelk1 libtarnvelk-dev; do
+		dpkg-deb -x "$packages/${name}_${project_version}_"*.deb "$scratch/library"
+	done
+	check_consumer "$scratch/library/usr"
 	;;
 *)
-	fail "usage: install_test.sh prefix|package|deb BUILD_DIR SOURCE_DIR VERSION CXX CXXFLAGS"
+	fail "usage: install_test.sh prefix|package|deb BUILD_DIR SOURCE_DIR VERSION CXX CXXFLAGS TABLE"
 	;;
 esac

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,10 @@ double accel_g(double disp_in, double freq_hz)
 {
 	return abs_accel_from_rel_disp(disp_in, omega_squared(angular_frequency(freq_hz)));
 }
+
+// Every result depends on pi, so a program of the library's users must not
+// be able to assign to it.
+static_assert(std::is_const_v<decltype(tarnvelk::pi)>);
 
 TEST(oscillator_relations, constants)
 {

@@ -2,11 +2,14 @@
 # SPDX-License-Identifier: MIT
 # Makes the Windows zip as a user would, unpacks it, checks that it holds
 # the program, its manual, the README and the licence side by side, written
-# for Windows, and runs the unpacked program on a transcript.
-# usage: zip_test.sh BUILD_DIR SOURCE_DIR [EMULATOR...]
+# for Windows, and the library for other programs, and runs the unpacked
+# program on a transcript.  The unpacked tarnvelk.dll must need no DLL
+# beyond Windows' own, and a program beside it that loads it by name must
+# print TABLE.
+# usage: zip_test.sh BUILD_DIR SOURCE_DIR OBJDUMP LOAD_DLL TABLE [EMULATOR...]
 set -eu
-build=$1 source=$2
-shift 2
+build=$1 source=$2 objdump=$3 load_dll=$4 table=$5
+shift 5
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() {
@@ -17,7 +20,9 @@ fail() {
 zip=$(ls "$scratch"/package/tarnvelk-*.zip)
 (cd "$scratch" && cmake -E tar xf "$zip")
 top=$scratch/$(basename "$zip" .zip)
-for f in tarnvelk.exe manual.html manual.css README.txt LICENSE.txt; do
+for f in tarnvelk.exe manual.html manual.css README.txt LICENSE.txt \
+	tarnvelk.dll lib/libtarnvelk.dll.a include/tarnvelk/tarnvelk.h \
+	include/tarnvelk/oscillator_relations.h include/tarnvelk/version.h; do
 	[ -f "$top/$f" ] || fail "$(basename "$zip") has no $f"
 done
 # Written for Windows: Notepad's line ends, a Command Prompt's commands.
@@ -41,3 +46,10 @@ fi
 transcript=$source/tests/transcripts/accel_from_disp_one_case
 sh "$source/tests/run_transcript.sh" "$transcript.in" "$transcript.out" "$@" "$top/tarnvelk.exe" ||
 	fail "the unpacked program does not answer as the transcript says"
+
+"$objdump" -p "$top/tarnvelk.dll" | sed -n 's/^[[:space:]]*DLL Name: //p' >"$scratch/imports"
+grep -qvix -e KERNEL32.dll -e msvcrt.dll "$scratch/imports" &&
+	fail "tarnvelk.dll needs DLLs beyond Windows' own: $(tr '\n' ' ' <"$scratch/imports")"
+cp "$load_dll" "$top/"
+sh "$source/tests/consumer/agree.sh" check "$table" "$source/tests/consumer/cases.txt" \
+	"$@" "$top/$(basename "$load_dll")" || fail "the unpacked tarnvelk.dll does not agree"

@@ -5,7 +5,9 @@
 //
 // Every result is the same double on every platform, NaNs included: a NaN
 // operand comes out unchanged (the first one, if both are NaNs), and a NaN
-// made by an invalid operation such as 0/0 is the negative quiet NaN.
+// made by an invalid operation such as 0/0 is the negative quiet NaN.  On
+// 32-bit x86 alone a double comes back in an x87 register, which makes a
+// signalling NaN quiet on its way out; no reply the program reads is one.
 #ifndef TARNVELK_OSCILLATOR_RELATIONS_H
 #define TARNVELK_OSCILLATOR_RELATIONS_H
 

@@ -128,6 +128,8 @@ for (const scheme of engine === 'webkit' ? [] : ['light', 'dark']) {
 				await page.save_screenshot(`desktop-${scheme}-${engine}.png`);
 				const m = await page.evaluate(measure_contrast);
 				assert.equal(m.dark, scheme === 'dark');
+				await page.evaluate(() => document.activeElement.blur());
+				const unfocused = await page.evaluate(measure_contrast);
 				await page.press('Enter');
 				const ended = await page.evaluate(measure_contrast);
 				const found = [...m.found, ...ended.found];
@@ -135,8 +137,9 @@ for (const scheme of engine === 'webkit' ? [] : ['light', 'dark']) {
 					assert.ok(found.some((f) => f.what.startsWith(kind)), `no ${kind} was measured`);
 				for (const { what, ratio } of found)
 					assert.ok(ratio >= 4.5, `${what}: ${ratio.toFixed(2)}:1`);
-				// Non-text contrast: the edge of the field, 3:1.
-				assert.ok(m.edge >= 3, `the reply field's edge: ${m.edge.toFixed(2)}:1`);
+				// Non-text contrast: the edge of the field, focused or not, 3:1.
+				for (const edge of [m.edge, unfocused.edge])
+					assert.ok(edge >= 3, `the reply field's edge: ${edge.toFixed(2)}:1`);
 			}));
 
 		test('"Save session" downloads what the screen shows, replies as typed',

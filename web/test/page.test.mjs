@@ -181,15 +181,22 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			assert.equal(shown.state, 'ended');
 		}));
 
-	// Firefox hands a paste event made by a script no data, by design.
+	// Copied from a text box the test adds, and pasted with the keyboard.
 	test('pasted lines are entered one by one, the rest stays in the field',
-		{ skip: engine === 'firefox' && 'Firefox gives scripted paste events no data' }, () => session(async (page) => {
+		() => session(async (page) => {
 			await page.evaluate(() => {
-				const data = new DataTransfer();
-				data.setData('text/plain', '1\r\n10\n1\n1\n1');
-				document.getElementById('reply').dispatchEvent(
-					new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+				const copied = document.createElement('textarea');
+				copied.id = 'copied';
+				copied.value = '1\n10\n1\n1\n1';
+				document.body.append(copied);
+				copied.select();
 			});
+			await page.chord('Control', 'c');
+			await page.evaluate(() => {
+				document.getElementById('copied').remove();
+				document.getElementById('reply').focus();
+			});
+			await page.chord('Control', 'v');
 			let shown = await read_page(page);
 			assert.deepEqual(shown.pieces.filter((p) => p.kind === 'echo').map((p) => p.text),
 				['1\n', '10\n', '1\n', '1\n']);

@@ -171,10 +171,19 @@ function free_port() {
 	});
 }
 
-async function launch_webkit() {
+// WebKitGTK takes its colour scheme from the GTK theme, and saves
+// downloads in the home folder.
+async function launch_webkit({ scheme, downloads }) {
 	const port = await free_port();
 	const driver = spawn(process.env.WEBKIT_DRIVER ?? '/usr/bin/WebKitWebDriver',
-		[`--port=${port}`, '--host=127.0.0.1'], { stdio: 'ignore' });
+		[`--port=${port}`, '--host=127.0.0.1'], {
+			stdio: 'ignore',
+			env: {
+				...process.env,
+				GTK_THEME: scheme === 'dark' ? 'Adwaita:dark' : 'Adwaita',
+				HOME: downloads ?? process.env.HOME,
+			},
+		});
 	const base = `http://127.0.0.1:${port}`;
 	async function call(method, url, body) {
 		const response = await fetch(base + url, {
@@ -282,4 +291,4 @@ export function launch(options = {}) {
 	return engine === 'webkit' ? launch_webkit(options) : launch_puppeteer(options);
 }
 
-export const temporary_folder = () => mkdtempSync(path.join(tmpdir(), 'tarnvelk-'));
+export const temporary_folder = () => mkdtempSync(path.join(tmpdir(), 'tarnvelk-web-'));

@@ -3,7 +3,7 @@
 // desktop sizes, and the session it saves.  Screenshots land beside the
 // build for a person to look at.
 import assert from 'node:assert/strict';
-import { readFileSync, readdirSync } from 'node:fs';
+import { readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { engine, file_url, launch, temporary_folder, transcript } from './browser.mjs';
@@ -80,7 +80,7 @@ function measure_contrast() {
 	return { found, edge, dark: matchMedia('(prefers-color-scheme: dark)').matches };
 }
 
-for (const scheme of engine === 'webkit' ? [] : ['light', 'dark']) {
+for (const scheme of ['light', 'dark']) {
 	describe(`tarnvelk.html in ${engine}, ${scheme}`, () => {
 		let browser;
 		let downloads;
@@ -90,7 +90,10 @@ for (const scheme of engine === 'webkit' ? [] : ['light', 'dark']) {
 			browser = await launch({ scheme, downloads });
 		});
 
-		after(() => browser?.close());
+		after(async () => {
+			await browser?.close();
+			rmSync(downloads, { recursive: true, force: true });
+		});
 
 		async function session(size, body) {
 			const page = await browser.open(file_url, size);
@@ -105,8 +108,9 @@ for (const scheme of engine === 'webkit' ? [] : ['light', 'dark']) {
 		}
 
 		for (const width of [360, 390]) {
+			// WebKitGTK's browser keeps its window wider than a phone.
 			test(`on a phone ${width} px wide every line is read whole, the results in column`,
-				() => session({ width, height: 800 }, async (page) => {
+				{ skip: engine === 'webkit' && 'its window is never narrower than 447 px' }, () => session({ width, height: 800 }, async (page) => {
 					await page.type('2');
 					await page.save_screenshot(`phone-${width}-${scheme}-${engine}.png`);
 					const m = await page.evaluate(measure_screen);
@@ -146,13 +150,22 @@ for (const scheme of engine === 'webkit' ? [] : ['light', 'dark']) {
 			{ skip: scheme === 'dark' }, () => session(undefined, async (page) => {
 				await page.type_reply('2');
 				const button = await page.evaluate(() => {
-					const box = document.getElementById('save').getBoundingClientRect();
+					const save = document.getElementById('save');
+					save.scrollIntoView({ block: 'center' });
+					const box = save.getBoundingClientRect();
 					return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
 				});
 				await page.click(button);
-				// The browser writes the file while the test waits for it.
+				// The browser writes the file while the test waits for it: Firefox
+				// first makes it empty, and each browser writes to a partial
+				// file of its own naming beside it.
 				const saved_file = path.join(downloads, 'tarnvelk-session.txt');
-				while (!readdirSync(downloads).includes('tarnvelk-session.txt'))
+				const finished = () => {
+					const names = readdirSync(downloads);
+					return names.includes('tarnvelk-session.txt') && statSync(saved_file).size > 0 &&
+						!names.some((name) => /\.(part|crdownload|download)$/.test(name));
+				};
+				while (!finished())
 					await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
 				const one_case = transcript('disp_from_accel_one_case').output.toString('latin1');
 				const menu = transcript('end_of_input_at_menu').output.toString('latin1');

@@ -223,6 +223,13 @@ async function launch_webkit({ scheme, downloads }) {
 		{ actions: [{ type: 'key', id: 'keyboard', actions: list }] });
 	const stroke = (value) => [{ type: 'keyDown', value }, { type: 'keyUp', value }];
 	const key_value = (key) => webdriver_keys[key] ?? key;
+	const pointer = (...list) => call('POST', `${session}/actions`, {
+		actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: list }],
+	});
+	const move_to = (at, duration = 0) =>
+		({ type: 'pointerMove', origin: 'viewport', duration, x: Math.round(at.x), y: Math.round(at.y) });
+	const button_down = { type: 'pointerDown', button: 0 };
+	const button_up = { type: 'pointerUp', button: 0 };
 	return {
 		name: engine,
 		async open(url, { width = 760, height = 600 } = {}) {
@@ -248,27 +255,8 @@ async function launch_webkit({ scheme, downloads }) {
 				press: (key) => keys(stroke(key_value(key))),
 				chord: (modifier, key) => keys([{ type: 'keyDown', value: key_value(modifier) },
 					...stroke(key_value(key)), { type: 'keyUp', value: key_value(modifier) }]),
-				drag: (from, to) => call('POST', `${session}/actions`, {
-					actions: [{
-						type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
-						actions: [
-							{ type: 'pointerMove', origin: 'viewport', x: Math.round(from.x), y: Math.round(from.y) },
-							{ type: 'pointerDown', button: 0 },
-							{ type: 'pointerMove', origin: 'viewport', duration: 100, x: Math.round(to.x), y: Math.round(to.y) },
-							{ type: 'pointerUp', button: 0 },
-						],
-					}],
-				}),
-				click: (at) => call('POST', `${session}/actions`, {
-					actions: [{
-						type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
-						actions: [
-							{ type: 'pointerMove', origin: 'viewport', x: Math.round(at.x), y: Math.round(at.y) },
-							{ type: 'pointerDown', button: 0 },
-							{ type: 'pointerUp', button: 0 },
-						],
-					}],
-				}),
+				drag: (from, to) => pointer(move_to(from), button_down, move_to(to, 100), button_up),
+				click: (at) => pointer(move_to(at), button_down, button_up),
 				screenshot: async () => Buffer.from(await call('GET', `${session}/screenshot`), 'base64'),
 				close: () => call('POST', `${session}/url`, { url: 'about:blank' }),
 			});

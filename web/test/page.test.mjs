@@ -78,8 +78,8 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 		}
 	});
 
-	async function session(body) {
-		const page = await browser.open(url);
+	async function session(body, size) {
+		const page = await browser.open(url, size);
 		try {
 			await body(page);
 			await page.check();
@@ -213,12 +213,13 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			assert.equal(shown.state, 'ended');
 		}));
 
+	// A WebDriver screenshot shows only the window, so that is made tall enough.
 	test('a session seen in the browser is kept as a screenshot', { skip: via !== 'file' },
 		() => session(async (page) => {
 			for (const line of ['1', '10', '1', '1', '500 1', '2'])
 				await page.type_reply(line);
 			await page.save_screenshot(`browser_session-${engine}.png`);
-		}));
+		}, { width: 760, height: 1040 }));
 
 	// Where the latest piece of the screen's text stands, in CSS pixels.
 	const place_of = (page, text) => page.evaluate((text) => {

@@ -1,28 +1,25 @@
 // SPDX-License-Identifier: MIT
-// How small and how quick tarnvelk.html is: its size, and in Chromium the
-// time from Enter to the new output on the screen once a session has 100
-// cases, for which the page runs the whole dialogue again.
-// usage: node web/bench.mjs build/wasm/tarnvelk.html
+// How small and how quick tarnvelk.html is: its size, and in a browser
+// engine the time from Enter to the new output on the screen once a session
+// has 100 cases, for which the page runs the whole dialogue again.
+// usage: node web/bench.mjs build/wasm/tarnvelk.html [chromium|firefox|webkit]
+// (WebKit under xvfb-run, as its tests run.)
 import { readFileSync } from 'node:fs';
-import { pathToFileURL } from 'node:url';
+import path from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { chromium } from 'playwright-core';
 
-const page_path = process.argv[2] ?? 'build/wasm/tarnvelk.html';
+const page_path = path.resolve(process.argv[2] ?? 'build/wasm/tarnvelk.html');
+process.env.TARNVELK_PAGE = page_path;
+process.env.TARNVELK_ENGINE = process.argv[3] ?? 'chromium';
+const { engine, file_url, launch } = await import('./test/browser.mjs');
 const html = readFileSync(page_path);
 const wasm = /base64,([A-Za-z0-9+/=]+)/.exec(html.toString('latin1'));
 console.log(`tarnvelk.html: ${html.length} bytes, ${gzipSync(html, { level: 9 }).length} gzipped`);
 if (wasm)
 	console.log(`  of which the module: ${Buffer.from(wasm[1], 'base64').length} bytes of WebAssembly`);
 
-const browser = await chromium.launch({
-	executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-	args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-		'--disable-component-update', '--disable-sync'],
-});
-const page = await browser.newPage();
-await page.goto(pathToFileURL(page_path).href);
-await page.waitForSelector('html[data-state=waiting]');
+const browser = await launch();
+const page = await browser.open(file_url);
 
 const figures = await page.evaluate(async () => {
 	const reply = document.getElementById('reply');
@@ -57,7 +54,7 @@ const figures = await page.evaluate(async () => {
 	const run = (performance.now() - start) / runs;
 	return { handled: median(handled), painted: median(painted), run };
 });
-console.log(`Enter with 100 cases typed: ${figures.handled.toFixed(2)} ms to the new output in the page,`
+console.log(`${engine}: Enter with 100 cases typed: ${figures.handled.toFixed(2)} ms to the new output in the page,`
 	+ ` ${figures.painted.toFixed(2)} ms to the next frame drawn (medians)`);
 console.log(`one run of a 100-case session: ${figures.run.toFixed(3)} ms (mean of 1000)`);
 await browser.close();

@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: MIT
 // What the browser tests share: the built page, the golden transcripts, a
-// static server, and Debian's Chromium started so that it reaches for no
-// network and downloads nothing.
-import { readFileSync, readdirSync } from 'node:fs';
+// static server, and one way to drive the page in three engines, all of them
+// Debian's builds, started so that they reach for no network and download
+// nothing.  TARNVELK_ENGINE picks the engine:
+//   chromium  /usr/bin/chromium over the DevTools protocol (puppeteer-core);
+//   firefox   /usr/bin/firefox-esr over WebDriver BiDi (puppeteer-core);
+//   webkit    WebKitGTK's MiniBrowser through WebKitWebDriver, plain W3C
+//             WebDriver from fetch; it has no headless mode, so it runs
+//             under xvfb-run.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
+import net from 'node:net';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import puppeteer from 'puppeteer-core';
 
 function required_env(name) {
 	const value = process.env[name];
@@ -16,17 +25,10 @@ function required_env(name) {
 }
 
 export const page_path = required_env('TARNVELK_PAGE');
-export const transcript_dir = required_env('TARNVELK_TRANSCRIPTS');
+export const transcript_dir = process.env.TARNVELK_TRANSCRIPTS;
 export const artefact_dir = process.env.TARNVELK_ARTEFACTS ?? '.';
-
-export function launch() {
-	return chromium.launch({
-		executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-		args: ['--disable-gpu', '--disable-quic', '--no-first-run',
-			'--disable-background-networking', '--disable-component-update',
-			'--disable-sync'],
-	});
-}
+export const engine = process.env.TARNVELK_ENGINE ?? 'chromium';
+export const file_url = pathToFileURL(page_path).href;
 
 export function transcript(name) {
 	const read = (ext) => readFileSync(path.join(transcript_dir, name + ext));
@@ -60,26 +62,221 @@ export async function serve_page() {
 	};
 }
 
-export const file_url = pathToFileURL(page_path).href;
-
-// Opens the page and waits for the menu.  The page must load nothing but
-// itself and throw nothing; check() says so at the end of a test.
-export async function open_page(browser, url) {
-	const page = await browser.newPage({ viewport: { width: 760, height: 600 } });
-	const others = [];
-	const errors = [];
-	page.on('request', (request) => {
-		if (request.url() !== url)
-			others.push(request.url());
-	});
-	page.on('pageerror', (error) => errors.push(error.message));
-	await page.goto(url);
-	await page.waitForSelector('html[data-state=waiting]');
+// The page's own record of what went wrong, and anything it loaded besides
+// itself; resource timing lists every fetch in every engine.
+function page_faults() {
 	return {
-		page,
-		check() {
-			if (others.length || errors.length)
-				throw new Error(`requests: ${others.join(' ')}; errors: ${errors.join('; ')}`);
+		errors: page_errors,
+		loaded: performance.getEntriesByType('resource').map((entry) => entry.name),
+	};
+}
+
+// Two animation frames, so that a screenshot shows the page as it now is.
+function two_frames() {
+	return new Promise((resolve) =>
+		requestAnimationFrame(() => requestAnimationFrame(() => resolve())));
+}
+
+// What every engine's page offers the tests, on top of its driver.
+function with_checks(page) {
+	page.wait_for_state = async (state) => {
+		while (await page.evaluate(() => document.documentElement.dataset.state) !== state)
+			await page.evaluate(two_frames);
+	};
+	page.check = async () => {
+		const { errors, loaded } = await page.evaluate(page_faults);
+		if (errors.length || loaded.length)
+			throw new Error(`loaded: ${loaded.join(' ')}; errors: ${errors.join('; ')}`);
+	};
+	page.type_reply = async (line) => {
+		await page.type(line);
+		await page.press('Enter');
+	};
+	page.save_screenshot = async (name) => {
+		await page.evaluate(two_frames);
+		writeFileSync(path.join(artefact_dir, name), await page.screenshot());
+	};
+	return page;
+}
+
+const chromium_args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--no-sandbox',
+	'--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+// Chromium and Firefox through puppeteer-core.  Firefox takes its colour
+// scheme from a preference, so a dark page needs a browser of its own.
+async function launch_puppeteer({ scheme, downloads }) {
+	const firefox = engine === 'firefox';
+	const browser = await puppeteer.launch({
+		browser: firefox ? 'firefox' : 'chrome',
+		executablePath: firefox ? (process.env.FIREFOX ?? '/usr/bin/firefox-esr')
+			: (process.env.CHROMIUM ?? '/usr/bin/chromium'),
+		headless: true,
+		args: firefox ? [] : chromium_args,
+		extraPrefsFirefox: {
+			'layout.css.prefers-color-scheme.content-override': scheme === 'dark' ? 0 : 1,
+			'browser.download.folderList': 2,
+			'browser.download.dir': downloads ?? tmpdir(),
+			'browser.download.useDownloadDir': true,
+			'browser.download.always_ask_before_handling_new_types': false,
+		},
+		downloadBehavior: downloads ? { policy: 'allow', downloadPath: downloads } : undefined,
+	});
+	return {
+		name: engine,
+		async open(url, { width = 760, height = 600 } = {}) {
+			const page = await browser.newPage();
+			await page.setViewport({ width, height });
+			if (scheme && !firefox)
+				await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+			await page.goto(url);
+			await page.waitForSelector('html[data-state=waiting]');
+			return with_checks({
+				evaluate: (fn, ...args) => page.evaluate(fn, ...args),
+				type: (text) => page.keyboard.type(text),
+				press: (key) => page.keyboard.press(key),
+				async chord(modifier, key) {
+					await page.keyboard.down(modifier);
+					await page.keyboard.press(key);
+					await page.keyboard.up(modifier);
+				},
+				async drag(from, to) {
+					await page.mouse.move(from.x, from.y);
+					await page.mouse.down();
+					await page.mouse.move(to.x, to.y, { steps: 5 });
+					await page.mouse.up();
+				},
+				click: (at) => page.mouse.click(at.x, at.y),
+				screenshot: () => page.screenshot({ fullPage: true }),
+				close: () => page.close(),
+			});
+		},
+		close: () => browser.close(),
+	};
+}
+
+// WebDriver's names for the keys the tests press.
+const webdriver_keys = {
+	Enter: '\uE007', Backspace: '\uE003', Tab: '\uE004', Delete: '\uE017', Home: '\uE011',
+	End: '\uE010', ArrowUp: '\uE013', ArrowDown: '\uE015', Control: '\uE009', Shift: '\uE008',
+};
+
+function free_port() {
+	return new Promise((resolve, reject) => {
+		const server = net.createServer();
+		server.on('error', reject);
+		server.listen(0, '127.0.0.1', () => {
+			const { port } = server.address();
+			server.close(() => resolve(port));
+		});
+	});
+}
+
+// WebKitGTK takes its colour scheme from the GTK theme, and saves
+// downloads in the home folder.
+async function launch_webkit({ scheme, downloads }) {
+	const port = await free_port();
+	const driver = spawn(process.env.WEBKIT_DRIVER ?? '/usr/bin/WebKitWebDriver',
+		[`--port=${port}`, '--host=127.0.0.1'], {
+			stdio: 'ignore',
+			env: {
+				...process.env,
+				GTK_THEME: scheme === 'dark' ? 'Adwaita:dark' : 'Adwaita',
+				HOME: downloads ?? process.env.HOME,
+			},
+		});
+	const base = `http://127.0.0.1:${port}`;
+	async function call(method, url, body) {
+		const response = await fetch(base + url, {
+			method,
+			headers: { 'Content-Type': 'application/json' },
+			body: body && JSON.stringify(body),
+		});
+		const answer = await response.json();
+		if (!response.ok)
+			throw new Error(`WebDriver ${method} ${url}: ${JSON.stringify(answer.value)}`);
+		return answer.value;
+	}
+	// The driver is ready once it answers.
+	for (;;) {
+		try {
+			await call('GET', '/status');
+			break;
+		} catch {
+			if (driver.exitCode !== null)
+				throw new Error(`WebKitWebDriver exited with status ${driver.exitCode}`);
+			await new Promise((resolve) => setTimeout(resolve, 50));
+		}
+	}
+	const created = await call('POST', '/session', {
+		capabilities: {
+			alwaysMatch: {
+				'webkitgtk:browserOptions': {
+					binary: process.env.WEBKIT_BROWSER ??
+						'/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
+					args: ['--automation'],
+				},
+			},
+		},
+	});
+	const session = `/session/${created.sessionId}`;
+	const keys = (list) => call('POST', `${session}/actions`,
+		{ actions: [{ type: 'key', id: 'keyboard', actions: list }] });
+	const stroke = (value) => [{ type: 'keyDown', value }, { type: 'keyUp', value }];
+	const key_value = (key) => webdriver_keys[key] ?? key;
+	const pointer = (...list) => call('POST', `${session}/actions`, {
+		actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: list }],
+	});
+	const move_to = (at, duration = 0) =>
+		({ type: 'pointerMove', origin: 'viewport', duration, x: Math.round(at.x), y: Math.round(at.y) });
+	const button_down = { type: 'pointerDown', button: 0 };
+	const button_up = { type: 'pointerUp', button: 0 };
+	return {
+		name: engine,
+		async open(url, { width = 760, height = 600 } = {}) {
+			await call('POST', `${session}/window/rect`, { width, height });
+			await call('POST', `${session}/url`, { url });
+			const page = with_checks({
+				// The function runs in the page as an asynchronous script, so
+				// that it may return a promise, as puppeteer's evaluate does.
+				async evaluate(fn, ...args) {
+					const answer = await call('POST', `${session}/execute/async`, {
+						script: `const done = arguments[arguments.length - 1];
+							const args = Array.prototype.slice.call(arguments, 0, -1);
+							Promise.resolve().then(() => (${fn}).apply(null, args)).then(
+								(value) => done({ value }),
+								(error) => done({ error: String(error && error.stack || error) }));`,
+						args,
+					});
+					if (answer.error)
+						throw new Error(answer.error);
+					return answer.value ?? undefined;
+				},
+				type: (text) => keys([...text].flatMap(stroke)),
+				press: (key) => keys(stroke(key_value(key))),
+				chord: (modifier, key) => keys([{ type: 'keyDown', value: key_value(modifier) },
+					...stroke(key_value(key)), { type: 'keyUp', value: key_value(modifier) }]),
+				drag: (from, to) => pointer(move_to(from), button_down, move_to(to, 100), button_up),
+				click: (at) => pointer(move_to(at), button_down, button_up),
+				screenshot: async () => Buffer.from(await call('GET', `${session}/screenshot`), 'base64'),
+				close: () => call('POST', `${session}/url`, { url: 'about:blank' }),
+			});
+			await page.wait_for_state('waiting');
+			return page;
+		},
+		async close() {
+			try {
+				await call('DELETE', session);
+			} finally {
+				driver.kill();
+			}
 		},
 	};
 }
+
+// scheme: 'light' or 'dark' for prefers-color-scheme, where the engine can
+// be told; downloads: a folder for saved files.
+export function launch(options = {}) {
+	return engine === 'webkit' ? launch_webkit(options) : launch_puppeteer(options);
+}
+
+export const temporary_folder = () => mkdtempSync(path.join(tmpdir(), 'tarnvelk-web-'));

@@ -1,27 +1,30 @@
 // SPDX-License-Identifier: MIT
-// The page's run function gives the console program's bytes: every golden
-// transcript, NUL bytes and invalid UTF-8 included, and a session longer
-// than the console's 64 KiB buffers.
+// In every engine, the page's run function gives the console program's
+// bytes: every golden transcript, NUL bytes and invalid UTF-8 included,
+// and a session longer than the console's 64 KiB buffers.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { all_transcripts, file_url, launch, open_page, transcript } from './browser.mjs';
+import { all_transcripts, file_url, launch, transcript } from './browser.mjs';
 
 let browser;
-let opened;
+let page;
 
 before(async () => {
 	browser = await launch();
-	opened = await open_page(browser, file_url);
+	page = await browser.open(file_url);
 });
 
 after(async () => {
-	opened?.check();
-	await browser?.close();
+	try {
+		await page?.check();
+	} finally {
+		await browser?.close();
+	}
 });
 
 // Bytes cross into the page and back as base64, which is quick for megabytes.
 async function run(input) {
-	const result = await opened.page.evaluate((input_base64) => {
+	const result = await page.evaluate((input_base64) => {
 		const r = run_tarnvelk(Uint8Array.from(atob(input_base64), (c) => c.charCodeAt(0)));
 		let output = '';
 		for (let i = 0; i < r.output.length; i += 0x8000)

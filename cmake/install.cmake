@@ -91,8 +91,6 @@ else()
 		DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.3
 		DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
-	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.3
-		DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
 endif()
 
 # The libraries, their headers, and the files that find them for CMake and

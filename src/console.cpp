@@ -22,6 +22,19 @@ bool note_write(console &con, int error)
 	return false;
 }
 
+// Reads into the input buffer after its first kept bytes.  At the end of
+// the input those stay; a failed read ends the input where it stands.
+bool read_more(console &con, std::size_t kept)
+{
+	read_result r = platform_read(con.in_fd, con.in_buf + kept, sizeof con.in_buf - kept);
+	con.in_len = r.error == 0 ? kept + r.size : 0;
+	if (r.size != 0)
+		return true;
+	con.in_ended = true;
+	con.in_error = r.error;
+	return false;
+}
+
 } // namespace
 
 void console_open(console &con, int in_fd, int out_fd)
@@ -31,6 +44,7 @@ void console_open(console &con, int in_fd, int out_fd)
 	con.in_pos = 0;
 	con.in_len = 0;
 	con.in_ended = false;
+	con.in_error = 0;
 	con.out_len = 0;
 	con.out_error = 0;
 }
@@ -49,11 +63,8 @@ int console_peek_slow(console &con)
 	if (con.in_ended || !console_flush(con))
 		return -1;
 	con.in_pos = 0;
-	con.in_len = platform_read(con.in_fd, con.in_buf, sizeof con.in_buf);
-	if (con.in_len == 0) {
-		con.in_ended = true;
+	if (!read_more(con, 0))
 		return -1;
-	}
 	return static_cast<unsigned char>(con.in_buf[0]);
 }
 

@@ -23,6 +23,7 @@ struct console {
 	std::size_t in_pos;
 	std::size_t in_len;
 	bool in_ended;
+	int in_error; // the errno of a failed read, which ended the input there
 	std::size_t out_len;
 	int out_error; // the errno of the first failed write; then output is dropped
 	char in_buf[console_buffer_size];
@@ -35,8 +36,9 @@ int console_peek_slow(console &con);
 void console_put_long(console &con, std::string_view text);
 char *console_reserve_slow(console &con);
 
-// The next input byte, or -1 at the end of the input, which is also where
-// the input stands once output has failed.
+// The next input character, or -1 at the end of the input, which is also
+// where the input stands after a failed read (in_error says so) and once
+// output has failed.
 inline int console_peek(console &con)
 {
 	if (con.in_pos < con.in_len)

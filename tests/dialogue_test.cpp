@@ -205,7 +205,8 @@ void inject_every_fault(std::string_view input, const std::vector<std::size_t> &
 				reached = true;
 				injected++;
 				EXPECT_FALSE(got.runaway);
-				const char *text = fault.short_by == size ? "Input/output error" : nullptr;
+				const bool nothing_moved = fault.error == 0 && fault.short_by == size;
+				const char *text = nothing_moved ? "Input/output error" : nullptr;
 				for (const failure &f : failures)
 					if (fault.error != 0 && f.error == fault.error)
 						text = f.text;
@@ -214,19 +215,22 @@ void inject_every_fault(std::string_view input, const std::vector<std::size_t> &
 					ASSERT_EQ(got.status, 1);
 					ASSERT_EQ(got.output, whole.output);
 					ASSERT_EQ(got.errors, "");
-				} else if (reading) {
-					// The end of the input, right where the read failed.
+				} else if (reading && nothing_moved) {
+					// A read that gives nothing: the end of the input,
+					// right there.
 					scripted::run cut_short = run_with(input.substr(0, got.taken), cuts);
 					ASSERT_EQ(got.status, 1);
 					ASSERT_EQ(got.output, cut_short.output);
 					ASSERT_EQ(got.errors, "");
 				} else {
-					// Reported, with what went out before it kept and
-					// nothing written after it.
+					// Reported at once, with what went out before it kept
+					// and nothing written after it: no result from a reply
+					// that a failed read cut off, no question asked again.
 					ASSERT_EQ(got.status, 2);
 					ASSERT_EQ(got.output, whole.output.substr(0, got.written));
 					ASSERT_EQ(got.writes_after_failure, 0U);
-					ASSERT_EQ(got.errors, std::string("tarnvelk: write error: ") + text + "\n");
+					ASSERT_EQ(got.errors, std::string("tarnvelk: ") + (reading ? "read" : "write") +
+					                          " error: " + text + "\n");
 				}
 			}
 			if (!reached)

@@ -206,11 +206,24 @@ TEST(program, reports_output_that_cannot_be_written)
 	}
 }
 
-TEST(program, takes_a_read_error_as_the_end_of_the_input)
+TEST(program, reports_input_that_cannot_be_read)
 {
-	// Reading a directory fails with EISDIR.
-	shell_result got = run_shell(std::string(TARNVELK_EXE) + " </; echo \"status $?\"");
-	EXPECT_EQ(got.output, opening + "status 1\n");
+	// Reading a directory fails with EISDIR, and a closed descriptor with
+	// EBADF.  What was written before stays; standard error comes last.
+	const std::string exe = TARNVELK_EXE;
+	struct row {
+		std::string command;
+		std::string message;
+	};
+	const row rows[] = {
+		{exe + " </", "tarnvelk: read error: Is a directory\n"},
+		{exe + " <&-", "tarnvelk: read error: Bad file descriptor\n"},
+	};
+	for (const row &r : rows) {
+		SCOPED_TRACE(r.command);
+		shell_result got = run_shell(r.command + "; echo \"status $?\"");
+		EXPECT_EQ(got.output, opening + r.message + "status 2\n");
+	}
 }
 
 TEST(program, ends_quietly_when_its_reader_goes_away)

@@ -16,19 +16,11 @@ bool skip_space(console &con)
 	return false;
 }
 
-// A failed read ends the dialogue where it stands: the reply it cut off
-// might have gone on, and no question is asked after it.
-bool read_failed(const console &con, int c)
-{
-	return c == -1 && con.in_error != 0;
-}
-
 reply drop_word(console &con)
 {
-	int c = console_peek(con);
-	for (; c != -1 && !is_reply_space(c); c = console_peek(con))
+	for (int c = console_peek(con); c != -1 && !is_reply_space(c); c = console_peek(con))
 		console_skip(con, 1);
-	return read_failed(con, c) ? reply::end : reply::unreadable;
+	return reply::unreadable;
 }
 
 } // namespace
@@ -41,8 +33,6 @@ reply read_integer(console &con, std::int32_t &value)
 	int c = console_peek(con);
 	for (; c != -1 && integer_scan_step(s, c); c = console_peek(con))
 		console_skip(con, 1);
-	if (read_failed(con, c))
-		return reply::end;
 	if (integer_scan_done(s, value))
 		return reply::read;
 	return c == -1 ? reply::end : drop_word(con);
@@ -60,8 +50,6 @@ reply read_real(console &con, real_scan &scratch, double &value)
 	int c = console_peek(con);
 	for (; c != -1 && real_scan_step(scratch, c); c = console_peek(con))
 		console_skip(con, 1);
-	if (read_failed(con, c))
-		return reply::end;
 	if (real_scan_done(scratch, value))
 		return reply::read;
 	if (c == -1 && !real_scan_complete(scratch))

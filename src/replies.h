@@ -7,8 +7,7 @@
 // Anything else (a word, a lone sign, "1e+") stores nothing, is dropped
 // together with everything up to the next white space, and gives
 // unreadable, so that asking again always moves on.  The end of the input
-// before a whole number gives end; so does a failed read, wherever it
-// comes, since the reply it cut off might have gone on.
+// before a whole number gives end.
 #ifndef TARNVELK_REPLIES_H
 #define TARNVELK_REPLIES_H
 

@@ -12,7 +12,7 @@
 // case.  An unreadable reply is dropped and the question asked again; the
 // end of the input ends the program as if the answer had been 2.  A read
 // that fails is not the end of the input: the program stops right there,
-// with nothing more written, and says so with status 2, as it does when
+// writing nothing more, and says so with status 2, as it does when
 // output cannot be written, so that a script can tell a batch read to its
 // end from one cut short.  Output is flushed only when the program is
 // about to wait for input, and at the end.
@@ -137,12 +137,17 @@ int report_failure(std::string_view what, int error)
 	return 2;
 }
 
+// Output is flushed before every read, so what the dialogue put after a
+// failed read (at most the rest of a case and a question, as no reply
+// comes after it) is still held back, and is dropped: the program is seen
+// to stop right where the read failed, with no result from a reply that
+// the failure may have cut short.
 int finish(console &con)
 {
-	if (!console_flush(con))
-		return report_failure("write", con.out_error);
 	if (con.in_error != 0)
 		return report_failure("read", con.in_error);
+	if (!console_flush(con))
+		return report_failure("write", con.out_error);
 	return 1;
 }
 

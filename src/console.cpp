@@ -26,10 +26,10 @@ constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
 constexpr std::string_view utf16_le_mark = "\xFF\xFE";
 constexpr std::string_view utf16_be_mark = "\xFE\xFF";
 
-// What a UTF-16 code unit beyond ASCII becomes: neither white space nor
-// anything a number is made of, so that the reply holding it is
-// unreadable, as a byte beyond ASCII is.
-constexpr char beyond_ascii = '\x80';
+// What a UTF-16 code unit beyond one byte becomes: a byte beyond ASCII,
+// neither white space nor anything a number is made of, so that the reply
+// holding it is unreadable, as one holding any byte beyond ASCII is.
+constexpr char beyond_a_byte = '\x80';
 
 // Reads into the input buffer after its first kept bytes.  At the end of
 // the input those stay; a failed read ends the input where it stands.
@@ -45,18 +45,16 @@ bool read_more(console &con, std::size_t kept)
 }
 
 // Turns the UTF-16 code units in the input buffer from byte from on into
-// characters, one a unit, in place at its start; a byte left over waits
-// for the next read to bring the rest of its unit.
+// characters, one a unit, in place at its start: a unit up to FF is that
+// byte, ASCII or beyond.  A byte left over waits for the next read to bring
+// the rest of its unit.
 void decode_utf16(console &con, std::size_t from)
 {
 	const std::size_t low = con.in_encoding == input_encoding::utf16_le ? 0 : 1;
 	const std::size_t units = (con.in_len - from) / 2;
 	const char *unit = con.in_buf + from;
-	for (std::size_t i = 0; i < units; i++, unit += 2) {
-		unsigned char low_byte = static_cast<unsigned char>(unit[low]);
-		bool ascii = unit[1 - low] == 0 && low_byte < 0x80;
-		con.in_buf[i] = ascii ? static_cast<char>(low_byte) : beyond_ascii;
-	}
+	for (std::size_t i = 0; i < units; i++, unit += 2)
+		con.in_buf[i] = unit[1 - low] == 0 ? unit[low] : beyond_a_byte;
 	con.in_odd_byte = (con.in_len - from) % 2 != 0 ? static_cast<unsigned char>(*unit) : -1;
 	con.in_len = units;
 }

@@ -143,8 +143,8 @@ std::string with_line_ends(std::string_view text, std::string_view line_end)
 	return s;
 }
 
-// Every run of the input cut once anywhere, and one byte a read, gives the
-// output of the plain input undisturbed.
+// The input, read whole, cut once anywhere and one byte a read, gives the
+// output of the plain text that it must read as.
 void expect_as_plain(const std::string &input, const std::string &plain)
 {
 	const scripted::run expected = run_with(plain);
@@ -154,7 +154,9 @@ void expect_as_plain(const std::string &input, const std::string &plain)
 	for (const std::vector<std::size_t> &cuts : cut_ways) {
 		scripted::run got = run_with(input, cuts);
 		ASSERT_EQ(got.output, expected.output)
-			<< (cuts.size() > 1 ? "one byte a read" : "cut after " + testing::PrintToString(cuts));
+			<< (cuts.empty()     ? std::string("read whole")
+			    : cuts.size() > 1 ? std::string("one byte a read")
+			                      : "cut after " + std::to_string(cuts[0]) + " bytes");
 		ASSERT_EQ(got.status, 1);
 		ASSERT_EQ(got.errors, "");
 	}
@@ -212,11 +214,13 @@ TEST(dialogue, a_mark_only_at_the_very_start_and_stray_bytes_read_as_text)
 		{"UTF-16 LE with an odd byte count", le + utf16("2\n10 0.1 ", true) + "1", "2\n10 0.1 "},
 		{"UTF-16 BE with an odd byte count", be + utf16("2\n10 0.1 ", false) + "1", "2\n10 0.1 "},
 		// Characters beyond ASCII make a reply unreadable, even those
-		// with a digit for a byte: U+0131 and U+3100.
+		// with a digit for a byte: U+0131, U+3100 and U+00E9.
 		{"UTF-16 LE beyond ASCII", le + utf16("2\n", true) + "\x31\x01" + utf16(" ", true) +
-		 std::string("\0\x31", 2) + utf16(" 10 0.1 2", true), "2\nx x 10 0.1 2"},
+		 std::string("\0\x31", 2) + utf16(" ", true) + std::string("\xE9\0", 2) +
+		 utf16(" 10 0.1 2", true), "2\nx x x 10 0.1 2"},
 		{"UTF-16 BE beyond ASCII", be + utf16("2\n", false) + "\x01\x31" + utf16(" ", false) +
-		 std::string("\x31\0", 2) + utf16(" 10 0.1 2", false), "2\nx x 10 0.1 2"},
+		 std::string("\x31\0", 2) + utf16(" ", false) + std::string("\0\xE9", 2) +
+		 utf16(" 10 0.1 2", false), "2\nx x x 10 0.1 2"},
 		{"UTF-16 beyond ASCII after a number", le + utf16("2\n10", true) + "\x31\x01" + utf16(" 0.1 2", true),
 		 "2\n10x 0.1 2"},
 	};

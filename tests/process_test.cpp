@@ -183,14 +183,19 @@ shell_result run_shell(const std::string &command)
 	return r;
 }
 
-TEST(program, reports_output_that_cannot_be_written)
+TEST(program, reports_input_that_cannot_be_read_and_output_that_cannot_be_written)
 {
+	// Reading a directory fails with EISDIR, and a closed descriptor with
+	// EBADF.  What was written before a failed read stays, and the line on
+	// standard error comes after it.
 	const std::string exe = TARNVELK_EXE;
 	struct row {
 		std::string command;
-		std::string message;
+		std::string output; // standard output and standard error
 	};
 	const row rows[] = {
+		{exe + " </", opening + "tarnvelk: read error: Is a directory\n"},
+		{exe + " <&-", opening + "tarnvelk: read error: Bad file descriptor\n"},
 		{"echo 1 10 1 2 | " + exe + " >/dev/full",
 		 "tarnvelk: write error: No space left on device\n"},
 		{"yes 1 | " + exe + " >/dev/full",
@@ -202,27 +207,7 @@ TEST(program, reports_output_that_cannot_be_written)
 		SCOPED_TRACE(r.command);
 		shell_result got = run_shell(r.command);
 		EXPECT_EQ(got.status, 2);
-		EXPECT_EQ(got.output, r.message);
-	}
-}
-
-TEST(program, reports_input_that_cannot_be_read)
-{
-	// Reading a directory fails with EISDIR, and a closed descriptor with
-	// EBADF.  What was written before stays; standard error comes last.
-	const std::string exe = TARNVELK_EXE;
-	struct row {
-		std::string command;
-		std::string message;
-	};
-	const row rows[] = {
-		{exe + " </", "tarnvelk: read error: Is a directory\n"},
-		{exe + " <&-", "tarnvelk: read error: Bad file descriptor\n"},
-	};
-	for (const row &r : rows) {
-		SCOPED_TRACE(r.command);
-		shell_result got = run_shell(r.command + "; echo \"status $?\"");
-		EXPECT_EQ(got.output, opening + r.message + "status 2\n");
+		EXPECT_EQ(got.output, r.output);
 	}
 }
 

@@ -3,6 +3,9 @@
 // output is flushed when, and only when, the program is about to wait.
 #include "console.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform.h"
 
 namespace tarnvelk {
@@ -25,6 +28,7 @@ bool note_write(console &con, int error)
 constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
 constexpr std::string_view utf16_le_mark = "\xFF\xFE";
 constexpr std::string_view utf16_be_mark = "\xFE\xFF";
+constexpr std::string_view marks[] = {utf8_mark, utf16_le_mark, utf16_be_mark};
 
 // What a UTF-16 code unit beyond one byte becomes: a byte beyond ASCII,
 // neither white space nor anything a number is made of, so that the reply
@@ -92,10 +96,9 @@ bool fill(console &con)
 // Whether the bytes so far begin a mark without being all of one yet.
 bool could_become_a_mark(std::string_view start)
 {
-	for (std::string_view mark : {utf8_mark, utf16_le_mark, utf16_be_mark})
-		if (start.size() < mark.size() && mark.starts_with(start))
-			return true;
-	return false;
+	return std::any_of(std::begin(marks), std::end(marks), [start](std::string_view mark) {
+		return start.size() < mark.size() && mark.starts_with(start);
+	});
 }
 
 // The first fill decides the encoding.  A read may stop inside a mark, so

@@ -105,34 +105,37 @@ def main():
         return outputs[plain]
 
     failures = []
+
+    def expect(what, got, plain, status=1):
+        status_got, output, errors = got
+        if (status_got, output) != (status, plain_output(plain)) or (status == 1 and errors):
+            failures.append(f"{what}: status {status_got}, standard error {errors!r}, "
+                            f"output:\n{output.decode(errors='replace')}")
+
     # 0.1 inch at 10 Hz is 1.023 G, and 0.01 inch at 100 Hz 10.23 G.
     batch_output = plain_output(BATCH).decode()
-    if " abs accel =    1.023 G\n" not in batch_output or " abs accel =    10.23 G\n" not in batch_output:
-        failures.append("the plain batch gives:\n" + batch_output)
+    for result in (" abs accel =    1.023 G\n", " abs accel =    10.23 G\n"):
+        if result not in batch_output:
+            failures.append("the plain batch gives:\n" + batch_output)
     for what, mark, text in batches():
         data = mark + text.encode(ENCODING[mark])
-        for how, got in (("from a file", run_file(command, data)),
-                         ("through a pipe in pieces", run_in_pieces(command, mark, text, plain_output))):
-            if got != (1, plain_output(BATCH), b""):
-                failures.append(f"{what}, {how}: status {got[0]}, standard error {got[2]!r}, "
-                                f"output:\n{got[1].decode(errors='replace')}")
+        expect(what + ", from a file", run_file(command, data), BATCH)
+        expect(what + ", through a pipe in pieces",
+               run_in_pieces(command, mark, text, plain_output), BATCH)
     for what, data, plain in odd_bytes():
-        got = run_file(command, data)
-        if got != (1, plain_output(plain), b""):
-            failures.append(f"{what}: status {got[0]}, standard error {got[2]!r}, "
-                            f"output:\n{got[1].decode(errors='replace')}")
+        expect(what, run_file(command, data), plain)
 
     # The system's words differ: Linux says "Is a directory", Wine "Invalid
     # argument".
     directory = os.open("/", os.O_RDONLY)
     run = subprocess.run(command, stdin=directory, capture_output=True)
     os.close(directory)
+    got = (run.returncode, run.stdout, run.stderr)
+    expect("a directory as standard input", got, "", status=2)
     message = run.stderr.decode(errors="replace")
-    if (run.returncode, run.stdout) != (2, plain_output("")) or not (
-            message.startswith("tarnvelk: read error: ") and message.count("\n") == 1
-            and message.endswith("\n")):
-        failures.append(f"a directory as standard input: status {run.returncode}, "
-                        f"standard error {message!r}, output:\n{run.stdout.decode(errors='replace')}")
+    if not message.startswith("tarnvelk: read error: ") or message.count("\n") != 1 \
+            or not message.endswith("\n"):
+        failures.append(f"a directory as standard input: standard error {message!r}")
 
     for failure in failures:
         print(failure)

@@ -198,7 +198,8 @@ TEST(dialogue, a_mark_only_at_the_very_start_and_stray_bytes_read_as_text)
 		{"only a UTF-8 mark", "\xEF\xBB\xBF", ""},
 		{"only a UTF-16 LE mark", le, ""},
 		{"only a UTF-16 BE mark", be, ""},
-		{"a UTF-8 mark in the middle", "2\n\xEF\xBB\xBF" "10 0.1 1 100 0.01 2\n", "2\nx10 0.1 1 100 0.01 2\n"},
+		{"a UTF-8 mark in the middle", "2\n\xEF\xBB\xBF" "10 0.1 1 100 0.01 2\n",
+		 "2\nx10 0.1 1 100 0.01 2\n"},
 		{"a UTF-8 mark after another", "\xEF\xBB\xBF\xEF\xBB\xBF" "2 10 0.1 2", "x2 10 0.1 2"},
 		{"a UTF-16 mark in plain text", "2\n" + le + "10 0.1 2", "2\nxx10 0.1 2"},
 		{"a UTF-16 mark in UTF-16", le + utf16("2\n", true) + le + utf16("10 0.1 2", true),
@@ -221,8 +222,8 @@ TEST(dialogue, a_mark_only_at_the_very_start_and_stray_bytes_read_as_text)
 		{"UTF-16 BE beyond ASCII", be + utf16("2\n", false) + "\x01\x31" + utf16(" ", false) +
 		 std::string("\x31\0", 2) + utf16(" ", false) + std::string("\0\xE9", 2) +
 		 utf16(" 10 0.1 2", false), "2\nx x x 10 0.1 2"},
-		{"UTF-16 beyond ASCII after a number", le + utf16("2\n10", true) + "\x31\x01" + utf16(" 0.1 2", true),
-		 "2\n10x 0.1 2"},
+		{"UTF-16 beyond ASCII after a number",
+		 le + utf16("2\n10", true) + "\x31\x01" + utf16(" 0.1 2", true), "2\n10x 0.1 2"},
 	};
 	for (const row &r : rows) {
 		SCOPED_TRACE(r.what);

@@ -15,9 +15,17 @@ inline constexpr int stderr_fd = 2;
 // Makes the standard streams carry bytes unchanged; once, before any I/O.
 void platform_setup_streams();
 
-// Reads what is there, up to size bytes, waiting for at least one; gives
-// the number read, and 0 at the end of the input or on a read error.
-std::size_t platform_read(int fd, char *buf, std::size_t size);
+// What a read gave: size bytes, and none at the end of the input; or, when
+// error is not 0, nothing but the errno value of a failure.
+struct read_result {
+	std::size_t size;
+	int error;
+};
+
+// Reads what is there, up to size bytes, waiting for at least one.  An
+// interruption, or a descriptor that has nothing yet, is waited out; any
+// other failure is given, never taken for the end of the input.
+read_result platform_read(int fd, char *buf, std::size_t size);
 
 // Writes all n bytes, waiting where the descriptor is not ready; gives 0,
 // or the errno value of the failure (EPIPE when the reader has gone).

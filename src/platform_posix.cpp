@@ -34,16 +34,16 @@ void platform_setup_streams()
 {
 }
 
-std::size_t platform_read(int fd, char *buf, std::size_t size)
+read_result platform_read(int fd, char *buf, std::size_t size)
 {
 	for (;;) {
 		ssize_t r = read(fd, buf, size);
 		if (r >= 0)
-			return static_cast<std::size_t>(r);
+			return {static_cast<std::size_t>(r), 0};
 		if (would_block(errno))
 			wait_for(fd, POLLIN);
 		else if (errno != EINTR)
-			return 0;
+			return {0, errno};
 	}
 }
 

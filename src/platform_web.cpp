@@ -30,18 +30,18 @@ void platform_setup_streams()
 {
 }
 
-std::size_t platform_read(int fd, char *buf, std::size_t size)
+read_result platform_read(int fd, char *buf, std::size_t size)
 {
 	if (fd != stdin_fd)
-		return 0;
+		return {0, 0};
 	std::size_t n = std::min(size, streams.input.size() - streams.input_pos);
 	if (n == 0) {
 		streams.input_ran_out = true;
-		return 0;
+		return {0, 0};
 	}
 	std::memcpy(buf, streams.input.data() + streams.input_pos, n);
 	streams.input_pos += n;
-	return n;
+	return {n, 0};
 }
 
 // The page has no standard error: the dialogue writes there only when

@@ -61,15 +61,19 @@ void platform_setup_streams()
 	_setmode(stderr_fd, _O_BINARY);
 }
 
-std::size_t platform_read(int fd, char *buf, std::size_t size)
+// The runtime gives the end of a pipe whose writer has gone as 0 bytes, as
+// POSIX does, so a failure here is a real one.
+read_result platform_read(int fd, char *buf, std::size_t size)
 {
 	for (;;) {
 		int r = _read(fd, buf, chunk_of(size));
 		if (r < 0 && errno == EINTR)
 			continue;
-		if (r <= 0 || is_end_of_input_line(fd, buf, static_cast<std::size_t>(r)))
-			return 0;
-		return static_cast<std::size_t>(r);
+		if (r < 0)
+			return {0, errno};
+		if (is_end_of_input_line(fd, buf, static_cast<std::size_t>(r)))
+			return {0, 0};
+		return {static_cast<std::size_t>(r), 0};
 	}
 }
 

@@ -10,13 +10,18 @@
 // quantity is echoed back through the result format.  Any menu reply but 1
 // means acceleration from displacement, and any answer but 2 means another
 // case.  An unreadable reply is dropped and the question asked again; the
-// end of the input ends the program as if the answer had been 2.  Output is
-// flushed only when the program is about to wait for input, and at the end.
+// end of the input ends the program as if the answer had been 2.  A read
+// that fails is not the end of the input: the program stops right there,
+// writing nothing more, and says so with status 2, as it does when
+// output cannot be written, so that a script can tell a batch read to its
+// end from one cut short.  Output is flushed only when the program is
+// about to wait for input, and at the end.
 #include "tarnvelk.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <string>
+#include <initializer_list>
 #include <string_view>
 
 #include <tarnvelk/oscillator_relations.h>
@@ -112,16 +117,38 @@ bool run_case(dialogue_io &io, dialogue_state &st)
 	return ask_integer(io, ask_another, st.another_case) && st.another_case != 2;
 }
 
+// One line on standard error, "tarnvelk: WHAT error: " and the system's
+// words for the errno, and the status that tells a script so.  The words
+// are short, and a fixed buffer cuts any that are not.
+int report_failure(std::string_view what, int error)
+{
+	char line[256];
+	std::size_t len = 0;
+	for (std::string_view part : {std::string_view("tarnvelk: "), what,
+	                              std::string_view(" error: "),
+	                              std::string_view(std::strerror(error))}) {
+		std::size_t n = std::min(part.size(), sizeof line - 1 - len);
+		std::memcpy(line + len, part.data(), n);
+		len += n;
+	}
+	line[len++] = '\n';
+	// If standard error fails too, the status is all that is left to say it.
+	platform_write(stderr_fd, line, len);
+	return 2;
+}
+
+// Output is flushed before every read, so what the dialogue put after a
+// failed read (at most the rest of a case and a question, as no reply
+// comes after it) is still held back, and is dropped: the program is seen
+// to stop right where the read failed, with no result from a reply that
+// the failure may have cut short.
 int finish(console &con)
 {
-	if (console_flush(con))
-		return 1;
-	std::string line = "tarnvelk: write error: ";
-	line += std::strerror(con.out_error);
-	line += '\n';
-	// If standard error fails too, the status is all that is left to say it.
-	platform_write(stderr_fd, line.data(), line.size());
-	return 2;
+	if (con.in_error != 0)
+		return report_failure("read", con.in_error);
+	if (!console_flush(con))
+		return report_failure("write", con.out_error);
+	return 1;
 }
 
 } // namespace

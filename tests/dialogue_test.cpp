@@ -124,6 +124,113 @@ TEST(dialogue, the_end_of_the_input_wherever_it_comes)
 	}
 }
 
+// A text as UTF-16 writes it, each character one code unit.
+std::string utf16(std::string_view text, bool little_endian)
+{
+	std::string units;
+	for (char c : text) {
+		units += little_endian ? c : '\0';
+		units += little_endian ? '\0' : c;
+	}
+	return units;
+}
+
+std::string with_line_ends(std::string_view text, std::string_view line_end)
+{
+	std::string s;
+	for (char c : text)
+		s += c == '\n' ? std::string(line_end) : std::string(1, c);
+	return s;
+}
+
+// The input, read whole, cut once anywhere and one byte a read, gives the
+// output of the plain text that it must read as.
+void expect_as_plain(const std::string &input, const std::string &plain)
+{
+	const scripted::run expected = run_with(plain);
+	std::vector<std::vector<std::size_t>> cut_ways = {{}, scripted::cuts_every(input.size(), {1})};
+	for (std::size_t at = 1; at < input.size(); at++)
+		cut_ways.push_back({at});
+	for (const std::vector<std::size_t> &cuts : cut_ways) {
+		scripted::run got = run_with(input, cuts);
+		ASSERT_EQ(got.output, expected.output)
+			<< (cuts.empty()     ? std::string("read whole")
+			    : cuts.size() > 1 ? std::string("one byte a read")
+			                      : "cut after " + std::to_string(cuts[0]) + " bytes");
+		ASSERT_EQ(got.status, 1);
+		ASSERT_EQ(got.errors, "");
+	}
+}
+
+TEST(dialogue, a_batch_as_windows_tools_write_it_reads_as_the_plain_batch)
+{
+	// 0.1 inch at 10 Hz is 1.023 G, and 0.01 inch at 100 Hz 10.23 G.
+	const std::string plain = "2\n10 0.1 1\n100 0.01 2\n";
+	const std::string plain_output = run_with(plain).output;
+	EXPECT_NE(plain_output.find("abs accel =    1.023 G\n"), std::string::npos);
+	EXPECT_NE(plain_output.find("abs accel =    10.23 G\n"), std::string::npos);
+	// Notepad's UTF-8 with a mark, UTF-16 little-endian as PowerShell 5's >
+	// writes it, and Notepad's UTF-16 big-endian; with both line ends.
+	for (std::string_view line_end : {"\r\n", "\n"}) {
+		const std::string text = with_line_ends(plain, line_end);
+		const std::pair<const char *, std::string> files[] = {
+			{"UTF-8", "\xEF\xBB\xBF" + text},
+			{"UTF-16 LE", "\xFF\xFE" + utf16(text, true)},
+			{"UTF-16 BE", "\xFE\xFF" + utf16(text, false)},
+		};
+		for (const auto &[name, file] : files) {
+			SCOPED_TRACE(testing::Message() << name << (line_end.size() == 2 ? ", CR LF" : ", LF"));
+			expect_as_plain(file, plain);
+		}
+	}
+}
+
+TEST(dialogue, a_mark_only_at_the_very_start_and_stray_bytes_read_as_text)
+{
+	const std::string le = "\xFF\xFE";
+	const std::string be = "\xFE\xFF";
+	struct row {
+		const char *what;
+		std::string input;
+		std::string plain; // what it must read as
+	};
+	const row rows[] = {
+		{"only a UTF-8 mark", "\xEF\xBB\xBF", ""},
+		{"only a UTF-16 LE mark", le, ""},
+		{"only a UTF-16 BE mark", be, ""},
+		{"a UTF-8 mark in the middle", "2\n\xEF\xBB\xBF" "10 0.1 1 100 0.01 2\n",
+		 "2\nx10 0.1 1 100 0.01 2\n"},
+		{"a UTF-8 mark after another", "\xEF\xBB\xBF\xEF\xBB\xBF" "2 10 0.1 2", "x2 10 0.1 2"},
+		{"a UTF-16 mark in plain text", "2\n" + le + "10 0.1 2", "2\nxx10 0.1 2"},
+		{"a UTF-16 mark in UTF-16", le + utf16("2\n", true) + le + utf16("10 0.1 2", true),
+		 "2\nx10 0.1 2"},
+		{"a UTF-16 BE mark in UTF-16 LE", le + utf16("2 ", true) + be + utf16("10 0.1 2", true),
+		 "2 x10 0.1 2"},
+		{"a lone FF", "\xFF", "x"},
+		{"a lone FE", "\xFE\n2 10 0.1 2", "x\n2 10 0.1 2"},
+		{"the first two bytes of a UTF-8 mark", "\xEF\xBB" "2 10 0.1 2", "x2 10 0.1 2"},
+		{"FF FF", "\xFF\xFF" "2 10 0.1 2", "x2 10 0.1 2"},
+		// An odd byte at the end is half a code unit, no character: as
+		// '1' it would ask for another case.
+		{"UTF-16 LE with an odd byte count", le + utf16("2\n10 0.1 ", true) + "1", "2\n10 0.1 "},
+		{"UTF-16 BE with an odd byte count", be + utf16("2\n10 0.1 ", false) + "1", "2\n10 0.1 "},
+		// Characters beyond ASCII make a reply unreadable, even those
+		// with a digit for a byte: U+0131, U+3100 and U+00E9.
+		{"UTF-16 LE beyond ASCII", le + utf16("2\n", true) + "\x31\x01" + utf16(" ", true) +
+		 std::string("\0\x31", 2) + utf16(" ", true) + std::string("\xE9\0", 2) +
+		 utf16(" 10 0.1 2", true), "2\nx x x 10 0.1 2"},
+		{"UTF-16 BE beyond ASCII", be + utf16("2\n", false) + "\x01\x31" + utf16(" ", false) +
+		 std::string("\x31\0", 2) + utf16(" ", false) + std::string("\0\xE9", 2) +
+		 utf16(" 10 0.1 2", false), "2\nx x x 10 0.1 2"},
+		{"UTF-16 beyond ASCII after a number",
+		 le + utf16("2\n10", true) + "\x31\x01" + utf16(" 0.1 2", true), "2\n10x 0.1 2"},
+	};
+	for (const row &r : rows) {
+		SCOPED_TRACE(r.what);
+		expect_as_plain(r.input, r.plain);
+	}
+}
+
 std::string batch(std::size_t cases)
 {
 	std::string input = "1\n";
@@ -205,7 +312,8 @@ void inject_every_fault(std::string_view input, const std::vector<std::size_t> &
 				reached = true;
 				injected++;
 				EXPECT_FALSE(got.runaway);
-				const char *text = fault.short_by == size ? "Input/output error" : nullptr;
+				const bool nothing_moved = fault.error == 0 && fault.short_by == size;
+				const char *text = nothing_moved ? "Input/output error" : nullptr;
 				for (const failure &f : failures)
 					if (fault.error != 0 && f.error == fault.error)
 						text = f.text;
@@ -214,19 +322,22 @@ void inject_every_fault(std::string_view input, const std::vector<std::size_t> &
 					ASSERT_EQ(got.status, 1);
 					ASSERT_EQ(got.output, whole.output);
 					ASSERT_EQ(got.errors, "");
-				} else if (reading) {
-					// The end of the input, right where the read failed.
+				} else if (reading && nothing_moved) {
+					// A read that gives nothing: the end of the input,
+					// right there.
 					scripted::run cut_short = run_with(input.substr(0, got.taken), cuts);
 					ASSERT_EQ(got.status, 1);
 					ASSERT_EQ(got.output, cut_short.output);
 					ASSERT_EQ(got.errors, "");
 				} else {
-					// Reported, with what went out before it kept and
-					// nothing written after it.
+					// Reported at once, with what went out before it kept
+					// and nothing written after it: no result from a reply
+					// that a failed read cut off, no question asked again.
 					ASSERT_EQ(got.status, 2);
 					ASSERT_EQ(got.output, whole.output.substr(0, got.written));
 					ASSERT_EQ(got.writes_after_failure, 0U);
-					ASSERT_EQ(got.errors, std::string("tarnvelk: write error: ") + text + "\n");
+					ASSERT_EQ(got.errors, std::string("tarnvelk: ") + (reading ? "read" : "write") +
+					                          " error: " + text + "\n");
 				}
 			}
 			if (!reached)
@@ -262,6 +373,11 @@ TEST(dialogue, every_failed_or_short_read_and_write_ends_as_promised)
 	const std::string small = "1\n10 1 1\n500 1 0\n0 -2e1 3\n7 x 1 1\n1e1 0x1p-3 2\n";
 	std::size_t injected = 0;
 	inject_every_fault(small, scripted::cuts_every(small.size(), {5, 3, 9}), true, injected);
+	// The same as PowerShell writes it, in pieces that cut its mark and its
+	// code units.
+	const std::string utf16_small = "\xFF\xFE" + utf16(with_line_ends(small, "\r\n"), true);
+	inject_every_fault(utf16_small, scripted::cuts_every(utf16_small.size(), {1, 6, 3}), true,
+	                   injected);
 	// A batch that fills the buffers both ways, piped in whole.
 	std::size_t more = 0;
 	inject_every_fault(batch(3000), {}, false, more);

@@ -108,11 +108,12 @@ TEST_F(platform_under_signals, read_takes_every_byte_and_then_the_end)
 {
 	const std::string sent = numbered_bytes(std::size_t{1} << 20);
 	std::string received;
+	read_result last{1, -1};
 	std::thread reader([&] {
 		interrupter signals(pthread_self());
 		char buf[8192];
-		while (std::size_t n = platform_read(fds[0], buf, sizeof buf))
-			received.append(buf, n);
+		while ((last = platform_read(fds[0], buf, sizeof buf)).size != 0)
+			received.append(buf, last.size);
 		// A reader that stops early must fail the writer, not block it.
 		close(fds[0]);
 		fds[0] = -1;
@@ -127,6 +128,9 @@ TEST_F(platform_under_signals, read_takes_every_byte_and_then_the_end)
 	fds[1] = -1;
 	reader.join();
 	EXPECT_TRUE(received == sent) << "got " << received.size() << " of " << sent.size() << " bytes";
+	// It stopped at the end, not at a failure.
+	EXPECT_EQ(last.size, 0U);
+	EXPECT_EQ(last.error, 0);
 	EXPECT_GT(signals_caught, 0);
 }
 

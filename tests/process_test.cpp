@@ -183,14 +183,19 @@ shell_result run_shell(const std::string &command)
 	return r;
 }
 
-TEST(program, reports_output_that_cannot_be_written)
+TEST(program, reports_input_that_cannot_be_read_and_output_that_cannot_be_written)
 {
+	// Reading a directory fails with EISDIR, and a closed descriptor with
+	// EBADF.  What was written before a failed read stays, and the line on
+	// standard error comes after it.
 	const std::string exe = TARNVELK_EXE;
 	struct row {
 		std::string command;
-		std::string message;
+		std::string output; // standard output and standard error
 	};
 	const row rows[] = {
+		{exe + " </", opening + "tarnvelk: read error: Is a directory\n"},
+		{exe + " <&-", opening + "tarnvelk: read error: Bad file descriptor\n"},
 		{"echo 1 10 1 2 | " + exe + " >/dev/full",
 		 "tarnvelk: write error: No space left on device\n"},
 		{"yes 1 | " + exe + " >/dev/full",
@@ -202,15 +207,8 @@ TEST(program, reports_output_that_cannot_be_written)
 		SCOPED_TRACE(r.command);
 		shell_result got = run_shell(r.command);
 		EXPECT_EQ(got.status, 2);
-		EXPECT_EQ(got.output, r.message);
+		EXPECT_EQ(got.output, r.output);
 	}
-}
-
-TEST(program, takes_a_read_error_as_the_end_of_the_input)
-{
-	// Reading a directory fails with EISDIR.
-	shell_result got = run_shell(std::string(TARNVELK_EXE) + " </; echo \"status $?\"");
-	EXPECT_EQ(got.output, opening + "status 1\n");
 }
 
 TEST(program, ends_quietly_when_its_reader_goes_away)

@@ -55,6 +55,7 @@ ssize_t read_call(int fd, void *buf, std::size_t size)
 	std::size_t piece_end = cut == r.cuts.end() ? r.input.size() : std::min(*cut, r.input.size());
 	std::size_t n = std::min(size, piece_end - r.taken);
 	if (strikes(r, call::read, r.reads)) {
+		r.written = r.output.size();
 		if (r.inject.error != 0) {
 			r.read_sizes.push_back(0);
 			errno = r.inject.error;
@@ -84,8 +85,7 @@ ssize_t write_call(int fd, const void *buf, std::size_t n)
 		return -1;
 	}
 	r.write_sizes.push_back(n);
-	if (fd == tarnvelk::stdout_fd && r.injected && r.inject.on == call::write &&
-	    r.inject.error != 0)
+	if (fd == tarnvelk::stdout_fd && r.injected && r.inject.error != 0)
 		r.writes_after_failure++;
 	if (strikes(r, call::write, r.writes)) {
 		r.written = r.output.size();

@@ -43,7 +43,7 @@ struct run {
 	bool injected = false;     // the run reached the fault
 	std::size_t taken = 0;     // input read so far
 	std::size_t written = 0;   // standard output's bytes when the fault struck
-	std::size_t writes_after_failure = 0; // to standard output, after a failed write
+	std::size_t writes_after_failure = 0; // to standard output, after a failed call
 	bool runaway = false;      // the run made more calls than any run needs
 };
 

@@ -61,7 +61,7 @@ if(WIN32)
 			COMMAND ${SED} -f ${windows_dir}/manual.sed ${PROJECT_BINARY_DIR}/tarnvelk.1
 				| ${MANDOC} -Thtml -Ostyle=manual.css > manual.html
 			DEPENDS ${PROJECT_BINARY_DIR}/tarnvelk.1 ${windows_dir}/manual.sed VERBATIM)
-		add_custom_target(manual_html ALL DEPENDS manual.html)
+		add_custom_target(tarnvelk_manual_html ALL DEPENDS manual.html)
 		install(FILES ${PROJECT_BINARY_DIR}/manual.html ${windows_dir}/manual.css
 			DESTINATION . COMPONENT program)
 	else()
@@ -78,7 +78,7 @@ elseif(GZIP)
 			COMMAND ${GZIP} -9n -c ${file} > ${name}.gz
 			DEPENDS ${file} VERBATIM)
 	endforeach()
-	add_custom_target(compressed_docs ALL DEPENDS tarnvelk.1.gz tarnvelk.3.gz changelog.gz
+	add_custom_target(tarnvelk_compressed_docs ALL DEPENDS tarnvelk.1.gz tarnvelk.3.gz changelog.gz
 		README.md.gz)
 	install(FILES ${PROJECT_BINARY_DIR}/README.md.gz DESTINATION ${program_doc_dir}
 		COMPONENT program)
@@ -97,7 +97,7 @@ endif()
 # pkg-config.  The shared library itself goes alone into component lib,
 # without the execute bit Debian forbids for it; the DLL goes beside the
 # program, where Windows looks for it.
-install(TARGETS oscillator_relations tarnvelk_shared EXPORT tarnvelk-targets
+install(TARGETS tarnvelk_oscillator_relations tarnvelk_shared EXPORT tarnvelk-targets
 	ARCHIVE DESTINATION ${tarnvelk_libdir} COMPONENT dev
 	LIBRARY DESTINATION ${tarnvelk_libdir} COMPONENT lib NAMELINK_COMPONENT dev
 		PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ

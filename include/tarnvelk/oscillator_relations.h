@@ -15,8 +15,15 @@
 
 namespace tarnvelk {
 
-// The double nearest pi, worked out at start-up before any output.  It is
-// const so that no program can change what every later result depends on.
+// The double nearest pi in rad, the arc tangent of 0 and -1; const, so
+// that no program can change it.  The functions below, and tarnvelk_pi() of
+// tarnvelk/tarnvelk.h, work pi out themselves and are right whenever they
+// are called, also from a program's static initializers.  Read directly,
+// pi is right from the start of main, and before main as well where g++
+// built the library (it works pi out while compiling) or where a program
+// links the shared library, whose initializers run before the program's.
+// Otherwise C++ leaves open whether the library's initializer runs before a
+// static initializer of the program, which should then call tarnvelk_pi().
 TARNVELK_API extern const double pi;
 
 inline constexpr double in_per_s2_per_g = 386.0;

@@ -50,9 +50,14 @@ double angular_frequency(double natural_freq_hz)
 	return std::isnan(omega_n) ? natural_freq_hz : omega_n;
 }
 
+// The square as a product, which IEEE 754 rounds correctly.  The C
+// library's pow need not be correctly rounded (glibc's misses the last bit
+// now and then), and an optimising compiler turns pow(omega_n, 2) into this
+// product anyway, so calling pow would make the bits depend on the
+// optimisation level and the C library.
 double omega_squared(double omega_n)
 {
-	double omega_n_sq = std::pow(omega_n, 2.0);
+	double omega_n_sq = omega_n * omega_n;
 	return std::isnan(omega_n_sq) ? omega_n : omega_n_sq;
 }
 

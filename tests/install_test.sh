@@ -9,9 +9,9 @@
 # programs are built against the library through CMake and through
 # pkg-config, and run: each must print the bits of TABLE, which the build's
 # own C++ functions printed for tests/consumer/cases.txt.
-# usage: install_test.sh prefix|package|deb BUILD_DIR SOURCE_DIR VERSION CXX CXXFLAGS TABLE
+# usage: install_test.sh prefix|package|deb BUILD_DIR SOURCE_DIR VERSION CXX CC CXXFLAGS TABLE
 set -eu
-how=$1 build=$2 source=$3 project_version=$4 cxx=$5 cxxflags=$6 table=$7
+how=$1 build=$2 source=$3 project_version=$4 cxx=$5 cc=$6 cxxflags=$7 table=$8
 packages=$build/test-packages
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -43,9 +43,8 @@ expect_consumer_output() {
 	[ "$got" = "0.0977749" ] || fail "$1 printed $got, expected 0.0977749"
 }
 
-# The C compiler of the C++ compiler's family, and a sanitized build's
-# sanitizer flags, which every program that links its library needs too.
-cc=$(printf '%s' "$cxx" | sed 's/clang++/clang/; s/g++/gcc/')
+# A sanitized build's sanitizer flags, which every program that links its
+# library needs too.
 sanitize=
 for flag in $cxxflags; do
 	case $flag in -fsanitize* | -fno-sanitize*) sanitize="$sanitize $flag" ;; esac
@@ -179,6 +178,6 @@ deb)
 	check_consumer "$scratch/library/usr"
 	;;
 *)
-	fail "usage: install_test.sh prefix|package|deb BUILD_DIR SOURCE_DIR VERSION CXX CXXFLAGS TABLE"
+	fail "usage: install_test.sh prefix|package|deb BUILD_DIR SOURCE_DIR VERSION CXX CC CXXFLAGS TABLE"
 	;;
 esac

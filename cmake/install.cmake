@@ -93,11 +93,19 @@ install(FILES cmake/tarnvelk-config.cmake
 if(NOT WIN32)
 	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.3${man_page_suffix}
 		DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
+	# tarnvelk.pc depends on the prefix, which is known only when the
+	# files are installed: under /usr or /usr/local it names no directories
+	# if the library and headers go where compilers look anyway.
 	file(RELATIVE_PATH pc_dir_to_prefix /${tarnvelk_libdir}/pkgconfig /)
 	string(REGEX REPLACE "/$" "" pc_dir_to_prefix ${pc_dir_to_prefix})
-	configure_file(packaging/tarnvelk.pc.in tarnvelk.pc @ONLY)
-	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.pc
-		DESTINATION ${tarnvelk_libdir}/pkgconfig COMPONENT dev)
+	if(CMAKE_INSTALL_INCLUDEDIR STREQUAL "include"
+			AND tarnvelk_libdir MATCHES "^lib(64|/${CMAKE_LIBRARY_ARCHITECTURE})?$")
+		set(pc_dirs_searched_anyway ON)
+	else()
+		set(pc_dirs_searched_anyway OFF)
+	endif()
+	configure_file(cmake/install_pkg_config.cmake.in install_pkg_config.cmake @ONLY)
+	install(SCRIPT ${PROJECT_BINARY_DIR}/install_pkg_config.cmake COMPONENT dev)
 	install_debian_docs(lib libtarnvelk1)
 	install_debian_docs(dev libtarnvelk-dev)
 	install(FILES doc/examples/displacement.c

@@ -2,7 +2,9 @@
 # What `cmake --install` puts in place, and the packages CPack makes of it:
 # the .deb tarnvelk (component program), the .deb libtarnvelk1 (component
 # lib, the shared library), the .deb libtarnvelk-dev (component dev), and
-# one tarball of them all.
+# one tarball of them all.  Inside another project that asks for them
+# (TARNVELK_INSTALL), the rules cover the program only if that project has
+# it built too, and make no packages.
 #
 # `make install` and cpack bring the build up to date first, as users
 # expect; tests/CMakeLists.txt keeps its packaging test from relinking a
@@ -30,47 +32,11 @@ else()
 	set(program_doc_dir ${CMAKE_INSTALL_DOCDIR})
 endif()
 
-# The program, its manual page and its documentation.
+# Manual pages, and documents over 4 kB, compressed as Debian requires:
+# best compression, and no file name or time stamp, so that two builds of
+# the same text give the same bytes.
 find_program(GZIP gzip)
-install(TARGETS tarnvelk RUNTIME DESTINATION ${program_dir} COMPONENT program)
-if(WIN32)
-	# Windows users get a README of their own, with the line ends Notepad
-	# shows.
-	file(READ packaging/windows/README.txt.in readme)
-	string(REGEX REPLACE "^[^\n]*SPDX-License-Identifier[^\n]*\n" "" readme "${readme}")
-	file(CONFIGURE OUTPUT README.txt CONTENT "${readme}" @ONLY NEWLINE_STYLE CRLF)
-	install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION . COMPONENT program)
-elseif(NOT GZIP)
-	install(FILES README.md DESTINATION ${program_doc_dir} COMPONENT program)
-endif()
-if(NOT WIN32)
-	# The README shows the charts from doc/, so they keep that place beside it.
-	install(DIRECTORY doc/ DESTINATION ${program_doc_dir}/doc COMPONENT program
-		FILES_MATCHING PATTERN "*.svg" PATTERN "*.png" PATTERN examples EXCLUDE)
-endif()
-
-find_program(MANDOC mandoc)
-if(WIN32)
-	# Windows has no man: the manual goes as a web page with a stylesheet,
-	# told in a Command Prompt's terms, with the licence.
-	install(FILES LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT program)
-	find_program(SED sed)
-	if(MANDOC AND SED)
-		set(windows_dir ${PROJECT_SOURCE_DIR}/packaging/windows)
-		add_custom_command(OUTPUT manual.html
-			COMMAND ${SED} -f ${windows_dir}/manual.sed ${PROJECT_BINARY_DIR}/tarnvelk.1
-				| ${MANDOC} -Thtml -Ostyle=manual.css > manual.html
-			DEPENDS ${PROJECT_BINARY_DIR}/tarnvelk.1 ${windows_dir}/manual.sed VERBATIM)
-		add_custom_target(manual_html ALL DEPENDS manual.html)
-		install(FILES ${PROJECT_BINARY_DIR}/manual.html ${windows_dir}/manual.css
-			DESTINATION . COMPONENT program)
-	else()
-		message(STATUS "The Windows package has no manual: making it needs mandoc and sed")
-	endif()
-elseif(GZIP)
-	# Compressed as Debian requires of manual pages and of documents over
-	# 4 kB: best compression, and no file name or time stamp, so that two
-	# builds of the same text give the same bytes.
+if(GZIP AND NOT WIN32)
 	foreach(file IN ITEMS ${PROJECT_BINARY_DIR}/tarnvelk.1 ${PROJECT_BINARY_DIR}/tarnvelk.3
 			${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_SOURCE_DIR}/README.md)
 		get_filename_component(name ${file} NAME)
@@ -78,26 +44,37 @@ elseif(GZIP)
 			COMMAND ${GZIP} -9n -c ${file} > ${name}.gz
 			DEPENDS ${file} VERBATIM)
 	endforeach()
-	add_custom_target(compressed_docs ALL DEPENDS tarnvelk.1.gz tarnvelk.3.gz changelog.gz
+	add_custom_target(tarnvelk_compressed_docs ALL DEPENDS tarnvelk.1.gz tarnvelk.3.gz changelog.gz
 		README.md.gz)
-	install(FILES ${PROJECT_BINARY_DIR}/README.md.gz DESTINATION ${program_doc_dir}
-		COMPONENT program)
-	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.1.gz
-		DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
-	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.3.gz
-		DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
+	set(man_page_suffix .gz)
+	set(readme ${PROJECT_BINARY_DIR}/README.md.gz)
 else()
-	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.1
-		DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
-	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.3
-		DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
+	set(man_page_suffix "")
+	set(readme ${PROJECT_SOURCE_DIR}/README.md)
+endif()
+
+# What Debian wants in every package besides: the licence in its
+# machine-readable form and the changelog, each under the package's own
+# documentation directory.
+function(install_debian_docs component package)
+	set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package})
+	install(FILES packaging/copyright DESTINATION ${docdir} COMPONENT ${component})
+	if(GZIP)
+		install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${docdir}
+			COMPONENT ${component})
+	endif()
+endfunction()
+
+# The program, its manual page and its documentation, where it is built.
+if(TARGET tarnvelk)
+	include(${CMAKE_CURRENT_LIST_DIR}/install_program.cmake)
 endif()
 
 # The libraries, their headers, and the files that find them for CMake and
 # pkg-config.  The shared library itself goes alone into component lib,
 # without the execute bit Debian forbids for it; the DLL goes beside the
 # program, where Windows looks for it.
-install(TARGETS oscillator_relations tarnvelk_shared EXPORT tarnvelk-targets
+install(TARGETS tarnvelk_oscillator_relations tarnvelk_shared EXPORT tarnvelk-targets
 	ARCHIVE DESTINATION ${tarnvelk_libdir} COMPONENT dev
 	LIBRARY DESTINATION ${tarnvelk_libdir} COMPONENT lib NAMELINK_COMPONENT dev
 		PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
@@ -114,28 +91,31 @@ install(FILES cmake/tarnvelk-config.cmake
 	DESTINATION ${config_dir} COMPONENT dev)
 
 if(NOT WIN32)
+	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.3${man_page_suffix}
+		DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
+	# tarnvelk.pc depends on the prefix, which is known only when the
+	# files are installed: under /usr or /usr/local it names no directories
+	# if the library and headers go where compilers look anyway.
 	file(RELATIVE_PATH pc_dir_to_prefix /${tarnvelk_libdir}/pkgconfig /)
 	string(REGEX REPLACE "/$" "" pc_dir_to_prefix ${pc_dir_to_prefix})
-	configure_file(packaging/tarnvelk.pc.in tarnvelk.pc @ONLY)
-	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.pc
-		DESTINATION ${tarnvelk_libdir}/pkgconfig COMPONENT dev)
-
-	# What Debian wants in every package besides: the licence in its
-	# machine-readable form and the changelog, each under the package's
-	# own documentation directory.
-	function(install_debian_docs component package)
-		set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package})
-		install(FILES packaging/copyright DESTINATION ${docdir} COMPONENT ${component})
-		if(GZIP)
-			install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${docdir}
-				COMPONENT ${component})
-		endif()
-	endfunction()
-	install_debian_docs(program tarnvelk)
+	if(CMAKE_INSTALL_INCLUDEDIR STREQUAL "include"
+			AND tarnvelk_libdir MATCHES "^lib(64|/${CMAKE_LIBRARY_ARCHITECTURE})?$")
+		set(pc_dirs_searched_anyway ON)
+	else()
+		set(pc_dirs_searched_anyway OFF)
+	endif()
+	configure_file(cmake/install_pkg_config.cmake.in install_pkg_config.cmake @ONLY)
+	install(SCRIPT ${PROJECT_BINARY_DIR}/install_pkg_config.cmake COMPONENT dev)
 	install_debian_docs(lib libtarnvelk1)
 	install_debian_docs(dev libtarnvelk-dev)
 	install(FILES doc/examples/displacement.c
 		DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libtarnvelk-dev/examples COMPONENT dev)
+endif()
+
+# Packages are the business of the project at the top: inside another
+# project, tarnvelk's files go into that project's packages.
+if(NOT PROJECT_IS_TOP_LEVEL)
+	return()
 endif()
 
 if(WIN32)

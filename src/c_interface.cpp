@@ -4,6 +4,8 @@
 #include <tarnvelk/oscillator_relations.h>
 #include <tarnvelk/tarnvelk.h>
 
+#include "arc_tangent_pi.h"
+
 double tarnvelk_angular_frequency(double natural_freq_hz)
 {
 	return tarnvelk::angular_frequency(natural_freq_hz);
@@ -24,9 +26,10 @@ double tarnvelk_abs_accel_from_rel_disp(double rel_disp_in, double omega_n_sq)
 	return tarnvelk::abs_accel_from_rel_disp(rel_disp_in, omega_n_sq);
 }
 
+// Right whenever it is called, also before the variable tarnvelk::pi is set.
 double tarnvelk_pi(void)
 {
-	return tarnvelk::pi;
+	return tarnvelk::arc_tangent_pi();
 }
 
 double tarnvelk_in_per_s2_per_g(void)

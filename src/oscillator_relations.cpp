@@ -9,6 +9,8 @@
 // gives a NaN gives the one x86-64 gives, chosen here from its inputs.
 #include <tarnvelk/oscillator_relations.h>
 
+#include "arc_tangent_pi.h"
+
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -19,7 +21,9 @@ static_assert(FLT_EVAL_METHOD == 0, "build with SSE2 arithmetic (-msse2 -mfpmath
 
 namespace tarnvelk {
 
-const double pi = std::atan2(0.0, -1.0);
+// Constant-initialized where the compiler works the arc tangent out while
+// compiling; elsewhere set by this file's initializer at start-up.
+TARNVELK_PI_CONSTEXPR const double pi = arc_tangent_pi();
 
 namespace {
 
@@ -41,14 +45,19 @@ double nan_of(double a, double b)
 
 double angular_frequency(double natural_freq_hz)
 {
-	double half = pi * natural_freq_hz;
+	double half = arc_tangent_pi() * natural_freq_hz;
 	double omega_n = half + half;
 	return std::isnan(omega_n) ? natural_freq_hz : omega_n;
 }
 
+// The square as a product, which IEEE 754 rounds correctly.  The C
+// library's pow need not be correctly rounded (glibc's misses the last bit
+// now and then), and an optimising compiler turns pow(omega_n, 2) into this
+// product anyway, so calling pow would make the bits depend on the
+// optimisation level and the C library.
 double omega_squared(double omega_n)
 {
-	double omega_n_sq = std::pow(omega_n, 2.0);
+	double omega_n_sq = omega_n * omega_n;
 	return std::isnan(omega_n_sq) ? omega_n : omega_n_sq;
 }
 

@@ -9,9 +9,12 @@
 # programs are built against the library through CMake and through
 # pkg-config, and run: each must print the bits of TABLE, which the build's
 # own C++ functions printed for tests/consumer/cases.txt.
-# usage: install_test.sh prefix|package|deb BUILD_DIR SOURCE_DIR VERSION CXX CXXFLAGS TABLE
+# An install into /usr or /usr/local, as the .debs make, has a tarnvelk.pc
+# that names no directories, and one into a prefix of one's own a
+# tarnvelk.pc that finds them.
+# usage: install_test.sh prefix|package|deb BUILD_DIR SOURCE_DIR VERSION CXX CC CXXFLAGS TABLE
 set -eu
-how=$1 build=$2 source=$3 project_version=$4 cxx=$5 cxxflags=$6 table=$7
+how=$1 build=$2 source=$3 project_version=$4 cxx=$5 cc=$6 cxxflags=$7 table=$8
 packages=$build/test-packages
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -43,9 +46,8 @@ expect_consumer_output() {
 	[ "$got" = "0.0977749" ] || fail "$1 printed $got, expected 0.0977749"
 }
 
-# The C compiler of the C++ compiler's family, and a sanitized build's
-# sanitizer flags, which every program that links its library needs too.
-cc=$(printf '%s' "$cxx" | sed 's/clang++/clang/; s/g++/gcc/')
+# A sanitized build's sanitizer flags, which every program that links its
+# library needs too.
 sanitize=
 for flag in $cxxflags; do
 	case $flag in -fsanitize* | -fno-sanitize*) sanitize="$sanitize $flag" ;; esac
@@ -83,9 +85,17 @@ check_consumer() {
 	agree "$scratch/consumer/c_consumer"
 	agree "$scratch/consumer/plugin_host" "$scratch/consumer/libplugin.so"
 
+	# A tarnvelk.pc for /usr or /usr/local names no directories, since
+	# compilers search those anyway; CPATH and LIBRARY_PATH stand in for
+	# that search under the scratch root.
+	export PKG_CONFIG_LIBDIR="${pc%/*}"
+	case $(pkg-config --variable=prefix tarnvelk) in
+	/usr | /usr/local) export CPATH="$root/include" LIBRARY_PATH="$libdir" ;;
+	esac
+
 	# The flags are split into words on purpose, as on a command line.  The
 	# header needs C++17, which clang 14 does not take by default.
-	pc_flags=$(PKG_CONFIG_LIBDIR=$(dirname "$pc") pkg-config --cflags --libs tarnvelk)
+	pc_flags=$(pkg-config --cflags --libs tarnvelk)
 	"$cxx" -std=c++17 $cxxflags -Werror -o "$scratch/consumer_pc" \
 		"$consumer/main.cpp" "$consumer/other_pi.cpp" $pc_flags
 	expect_consumer_output "$scratch/consumer_pc"
@@ -102,11 +112,26 @@ check_consumer() {
 	# A sanitized library needs its runtime loaded first, which neither a
 	# static program nor Python has.
 	[ -z "$sanitize" ] || return 0
-	static_flags=$(PKG_CONFIG_LIBDIR=$(dirname "$pc") pkg-config --cflags --static --libs tarnvelk)
+	static_flags=$(pkg-config --cflags --static --libs tarnvelk)
 	"$cc" $c_flags -static -o "$scratch/c_consumer_static" \
 		"$consumer/c_consumer.c" "$consumer/relations_table.c" $static_flags
 	agree "$scratch/c_consumer_static"
 	agree python3 "$consumer/ctypes_consumer.py" "$libdir/libtarnvelk.so.1"
+}
+
+# pkg-config prints no directory for the tarnvelk.pc $1 of an install into
+# $2, /usr or /usr/local, also through a symbolic link to the file.
+expect_system_pc() {
+	mkdir -p "$scratch/linked"
+	ln -sf "$1" "$scratch/linked/tarnvelk.pc"
+	for dir in "${1%/*}" "$scratch/linked"; do
+		got=$(PKG_CONFIG_LIBDIR=$dir pkg-config --cflags --libs tarnvelk)
+		[ "$got" = "-ltarnvelk " ] || fail "pkg-config --cflags --libs tarnvelk for $2 prints: $got"
+		got=$(PKG_CONFIG_LIBDIR=$dir pkg-config --static --libs tarnvelk)
+		[ "$got" = "-ltarnvelk -lm " ] || fail "pkg-config --static --libs tarnvelk for $2 prints: $got"
+		got=$(PKG_CONFIG_LIBDIR=$dir pkg-config --variable=includedir tarnvelk)
+		[ "$got" = "$2/include" ] || fail "tarnvelk.pc for $2 has the includedir $got"
+	done
 }
 
 case $how in
@@ -117,6 +142,9 @@ prefix)
 		include/tarnvelk/tarnvelk.h share/man/man3/tarnvelk.3.gz
 	run_one_case "$scratch/usr/bin/tarnvelk"
 	check_consumer "$scratch/usr"
+	# As a packager installs for /usr/local.
+	DESTDIR=$scratch/staged cmake --install "$build" --prefix /usr/local >/dev/null
+	expect_system_pc "$(find "$scratch/staged/usr/local" -name tarnvelk.pc)" /usr/local
 	;;
 package)
 	rm -rf "$packages"
@@ -176,9 +204,10 @@ deb)
 	for name in libtarnvelk1 libtarnvelk-dev; do
 		dpkg-deb -x "$packages/${name}_${project_version}_"*.deb "$scratch/library"
 	done
+	expect_system_pc "$(find "$scratch/library/usr" -name tarnvelk.pc)" /usr
 	check_consumer "$scratch/library/usr"
 	;;
 *)
-	fail "usage: install_test.sh prefix|package|deb BUILD_DIR SOURCE_DIR VERSION CXX CXXFLAGS TABLE"
+	fail "usage: install_test.sh prefix|package|deb BUILD_DIR SOURCE_DIR VERSION CXX CC CXXFLAGS TABLE"
 	;;
 esac

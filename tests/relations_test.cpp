@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 #include <type_traits>
 
@@ -66,6 +67,39 @@ TEST(oscillator_relations, factors_in_their_order)
 		EXPECT_EQ(disp_in(r.quantity, r.freq_hz), r.disp_in);
 		EXPECT_EQ(accel_g(r.quantity, r.freq_hz), r.accel_g);
 	}
+}
+
+// The square is the correctly rounded product in every build, whatever the
+// optimisation level and the C library: over the frequencies a user types,
+// and over every binade of doubles, subnormals and overflow included, of
+// either sign.  (glibc's pow, which an unoptimised build would call, gets
+// the last bit wrong at 16.0746805 Hz among others.)
+TEST(oscillator_relations, omega_squared_is_the_correctly_rounded_square)
+{
+	int wrong = 0;
+	auto check = [&wrong](double omega_n) {
+		const double expected = omega_n * omega_n;
+		const double got = omega_squared(omega_n);
+		if (std::bit_cast<std::uint64_t>(got) != std::bit_cast<std::uint64_t>(expected)) {
+			if (++wrong <= 5)
+				ADD_FAILURE() << std::hexfloat << "omega_squared(" << omega_n << ") = " << got
+				              << ", not " << expected;
+		}
+	};
+	for (int i = 0; i <= 200000; i++)
+		check(angular_frequency(0.1 + i * ((5000.0 - 0.1) / 200000)));
+	std::mt19937_64 random(23);
+	for (std::uint64_t biased_exponent = 0; biased_exponent < 0x7ff; biased_exponent++) {
+		for (int n = 0; n < 8; n++) {
+			const std::uint64_t sign_and_fraction = random() & 0x800fffffffffffff;
+			check(std::bit_cast<double>(sign_and_fraction | biased_exponent << 52));
+		}
+	}
+	constexpr double inf = std::numeric_limits<double>::infinity();
+	for (double omega_n : {0.0, -0.0, inf, -inf, std::sqrt(std::numeric_limits<double>::max()),
+	                       std::numeric_limits<double>::denorm_min()})
+		check(omega_n);
+	EXPECT_EQ(wrong, 0);
 }
 
 TEST(oscillator_relations, negative_frequency_acts_as_its_magnitude)

@@ -1,0 +1,40 @@
+# SPDX-License-Identifier: MIT
+# The program's share of install.cmake (component program): the program,
+# its manual page and its documentation.
+install(TARGETS tarnvelk RUNTIME DESTINATION ${program_dir} COMPONENT program)
+
+if(WIN32)
+	# Windows users get a README of their own, with the line ends Notepad
+	# shows.
+	file(READ packaging/windows/README.txt.in readme)
+	string(REGEX REPLACE "^[^\n]*SPDX-License-Identifier[^\n]*\n" "" readme "${readme}")
+	file(CONFIGURE OUTPUT README.txt CONTENT "${readme}" @ONLY NEWLINE_STYLE CRLF)
+	install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION . COMPONENT program)
+
+	# Windows has no man: the manual goes as a web page with a stylesheet,
+	# told in a Command Prompt's terms, with the licence.
+	install(FILES LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT program)
+	find_program(MANDOC mandoc)
+	find_program(SED sed)
+	if(MANDOC AND SED)
+		set(windows_dir ${PROJECT_SOURCE_DIR}/packaging/windows)
+		add_custom_command(OUTPUT manual.html
+			COMMAND ${SED} -f ${windows_dir}/manual.sed ${PROJECT_BINARY_DIR}/tarnvelk.1
+				| ${MANDOC} -Thtml -Ostyle=manual.css > manual.html
+			DEPENDS ${PROJECT_BINARY_DIR}/tarnvelk.1 ${windows_dir}/manual.sed VERBATIM)
+		add_custom_target(tarnvelk_manual_html ALL DEPENDS manual.html)
+		install(FILES ${PROJECT_BINARY_DIR}/manual.html ${windows_dir}/manual.css
+			DESTINATION . COMPONENT program)
+	else()
+		message(STATUS "The Windows package has no manual: making it needs mandoc and sed")
+	endif()
+	return()
+endif()
+
+install(FILES ${readme} DESTINATION ${program_doc_dir} COMPONENT program)
+# The README shows the charts from doc/, so they keep that place beside it.
+install(DIRECTORY doc/ DESTINATION ${program_doc_dir}/doc COMPONENT program
+	FILES_MATCHING PATTERN "*.svg" PATTERN "*.png" PATTERN examples EXCLUDE)
+install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.1${man_page_suffix}
+	DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+install_debian_docs(program tarnvelk)

@@ -82,6 +82,10 @@ check_consumer() {
 	expect_consumer_output "$scratch/consumer/consumer"
 	agree "$scratch/consumer/c_consumer"
 	agree "$scratch/consumer/plugin_host" "$scratch/consumer/libplugin.so"
+	# A plugin with the archive inside exports its own names and none of
+	# the library's, which would stand in for libtarnvelk.so.1's.
+	leaked=$(nm -D --defined-only "$scratch/consumer/libplugin.so" | awk '/tarnvelk/ { print $3 }')
+	[ -z "$leaked" ] || fail "a plugin with libtarnvelk.a inside exports" $leaked
 
 	# The flags are split into words on purpose, as on a command line.  The
 	# header needs C++17, which clang 14 does not take by default.

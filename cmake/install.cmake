@@ -2,7 +2,8 @@
 # What `cmake --install` puts in place, and the packages CPack makes of it:
 # the .deb tarnvelk (component program), the .deb libtarnvelk1 (component
 # lib, the shared library), the .deb libtarnvelk-dev (component dev), and
-# one tarball of them all.
+# one tarball of them all; and the target uninstall, which removes what
+# `cmake --install` put in place.
 #
 # `make install` and cpack bring the build up to date first, as users
 # expect; tests/CMakeLists.txt keeps its packaging test from relinking a
@@ -28,6 +29,19 @@ if(WIN32)
 else()
 	set(program_dir ${CMAKE_INSTALL_BINDIR})
 	set(program_doc_dir ${CMAKE_INSTALL_DOCDIR})
+endif()
+set(config_dir ${tarnvelk_libdir}/cmake/tarnvelk)
+
+# Uninstalling removes the folders an install made (cmake/install_time.cmake):
+# which of these, and of the folders above them, are missing is noted before
+# the first file goes in.
+if(NOT WIN32)
+	set(install_time ${PROJECT_SOURCE_DIR}/cmake/install_time.cmake)
+	install(CODE "include(\"${install_time}\")
+		tarnvelk_note_missing_folders(${program_dir} ${program_doc_dir}/doc
+			${program_doc_dir}/examples ${CMAKE_INSTALL_MANDIR}/man1
+			${CMAKE_INSTALL_MANDIR}/man3 ${CMAKE_INSTALL_INCLUDEDIR}/tarnvelk
+			${tarnvelk_libdir}/pkgconfig ${config_dir})")
 endif()
 
 # The program, its manual page and its documentation.
@@ -96,14 +110,26 @@ endif()
 # The libraries, their headers, and the files that find them for CMake and
 # pkg-config.  The shared library itself goes alone into component lib,
 # without the execute bit Debian forbids for it; the DLL goes beside the
-# program, where Windows looks for it.
-install(TARGETS oscillator_relations tarnvelk_shared EXPORT tarnvelk-targets
+# program, where Windows looks for it.  Both libraries have the same
+# headers, which go in with the archive: CMake wants a rule for the shared
+# library's too, so that rule is in a component that nothing installs,
+# and each header is installed, and named in the manifest, once.
+install(TARGETS oscillator_relations EXPORT tarnvelk-targets
+	ARCHIVE DESTINATION ${tarnvelk_libdir} COMPONENT dev
+	FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
+install(TARGETS tarnvelk_shared EXPORT tarnvelk-targets
 	ARCHIVE DESTINATION ${tarnvelk_libdir} COMPONENT dev
 	LIBRARY DESTINATION ${tarnvelk_libdir} COMPONENT lib NAMELINK_COMPONENT dev
 		PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
 	RUNTIME DESTINATION ${program_dir} COMPONENT lib
-	FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
-set(config_dir ${tarnvelk_libdir}/cmake/tarnvelk)
+	FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+		COMPONENT headers_installed_with_the_archive EXCLUDE_FROM_ALL)
+# A library put into one of the dynamic loader's folders is found once
+# ldconfig has run (cmake/install_time.cmake).
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
+	install(CODE "include(\"${install_time}\")
+		tarnvelk_after_library_install(${tarnvelk_libdir})" COMPONENT lib)
+endif()
 install(EXPORT tarnvelk-targets NAMESPACE tarnvelk:: DESTINATION ${config_dir}
 	COMPONENT dev)
 include(CMakePackageConfigHelpers)
@@ -122,28 +148,47 @@ if(NOT WIN32)
 
 	# What Debian wants in every package besides: the licence in its
 	# machine-readable form and the changelog, each under the package's
-	# own documentation directory.
-	function(install_debian_docs component package)
-		set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package})
-		install(FILES packaging/copyright DESTINATION ${docdir} COMPONENT ${component})
-		if(GZIP)
-			install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${docdir}
-				COMPONENT ${component})
-		endif()
-	endfunction()
-	install_debian_docs(program tarnvelk)
-	install_debian_docs(lib libtarnvelk1)
-	install_debian_docs(dev libtarnvelk-dev)
-	install(FILES doc/examples/displacement.c
-		DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libtarnvelk-dev/examples COMPONENT dev)
+	# own documentation folder.  An install of everything has one, named
+	# after the project; the library packages' own are installed only with
+	# their components, as cpack installs them.
+	set(changelog "")
+	if(GZIP)
+		set(changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+	endif()
+	install(FILES packaging/copyright ${changelog} DESTINATION ${program_doc_dir}
+		COMPONENT program)
+	install(FILES packaging/copyright ${changelog}
+		DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libtarnvelk1
+		COMPONENT lib EXCLUDE_FROM_ALL)
+	set(dev_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/libtarnvelk-dev)
+	install(FILES packaging/copyright ${changelog} DESTINATION ${dev_doc_dir}
+		COMPONENT dev EXCLUDE_FROM_ALL)
+	install(FILES doc/examples/displacement.c DESTINATION ${dev_doc_dir}/examples
+		COMPONENT dev EXCLUDE_FROM_ALL)
+	# In an install of everything alone, which names no component.
+	install(FILES doc/examples/displacement.c DESTINATION ${program_doc_dir}/examples)
 endif()
 
+if(NOT WIN32)
+	# The last rule: the folders this install made, for uninstall.
+	install(CODE "tarnvelk_record_made_folders(\"${PROJECT_BINARY_DIR}/install_folders.txt\")")
+	add_custom_target(uninstall
+		COMMAND ${CMAKE_COMMAND} -D build_dir=${PROJECT_BINARY_DIR}
+			-P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
+		VERBATIM)
+endif()
+
+# The packages' components; the rules of no component, or of another, are
+# for a whole install alone.  A cross build's release packages the program
+# alone (packaging/release.sh).
+if(NOT DEFINED CPACK_COMPONENTS_ALL)
+	set(CPACK_COMPONENTS_ALL program lib dev)
+endif()
 if(WIN32)
 	# One zip holds the program and, for other programs, tarnvelk.dll, its
 	# import library and the headers.
 	set(CPACK_GENERATOR ZIP)
 	set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
-	set(CPACK_COMPONENTS_ALL program lib dev)
 	set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 	set(CPACK_ARCHIVE_PROGRAM_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
 	set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)

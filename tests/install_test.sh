@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Installs the built program the ways users do and runs what was installed.
-#   prefix   cmake --install into a scratch prefix
+#   prefix   cmake --install into a scratch prefix, and uninstalled
 #   package  cpack makes the three .debs into BUILD_DIR/test-packages
 #   deb      unpacks each of those .debs into a scratch root of its own, and
 #            the two library packages together into another
@@ -98,7 +98,7 @@ check_consumer() {
 	readelf -d "$scratch/c_consumer_pc" | grep -q 'NEEDED.*libtarnvelk\.so\.1' ||
 		fail "pkg-config --libs tarnvelk does not link the shared library"
 	agree "$scratch/c_consumer_pc"
-	example=$root/share/doc/libtarnvelk-dev/examples/displacement.c
+	example=$2
 	"$cc" $c_flags $sanitize -o "$scratch/example" "$example" $pc_flags
 	got=$("$scratch/example")
 	[ "$got" = "0.0977749 inch" ] || fail "the installed example printed $got"
@@ -119,8 +119,18 @@ prefix)
 	expect_files "$scratch/usr" bin/tarnvelk share/man/man1/tarnvelk.1.gz \
 		share/doc/tarnvelk/README.md.gz include/tarnvelk/oscillator_relations.h \
 		include/tarnvelk/tarnvelk.h share/man/man3/tarnvelk.3.gz
+	# The manifest, from which uninstalling works, names each installed
+	# file once; and the documentation has one folder, the project's.
+	find "$scratch/usr" ! -type d | sort >"$scratch/installed"
+	sort "$build/install_manifest.txt" | diff - "$scratch/installed" ||
+		fail "install_manifest.txt names (<) other files than the install put in place (>)"
+	[ "$(ls "$scratch/usr/share/doc")" = tarnvelk ] ||
+		fail "documentation folders other than tarnvelk's:" $(ls "$scratch/usr/share/doc")
 	run_one_case "$scratch/usr/bin/tarnvelk"
-	check_consumer "$scratch/usr"
+	check_consumer "$scratch/usr" "$scratch/usr/share/doc/tarnvelk/examples/displacement.c"
+	# What the target uninstall runs.
+	cmake -D build_dir="$build" -P "$source/cmake/uninstall.cmake" >/dev/null
+	[ ! -e "$scratch/usr" ] || fail "uninstalling leaves" $(find "$scratch/usr")
 	;;
 package)
 	rm -rf "$packages"
@@ -180,7 +190,8 @@ deb)
 	for name in libtarnvelk1 libtarnvelk-dev; do
 		dpkg-deb -x "$packages/${name}_${project_version}_"*.deb "$scratch/library"
 	done
-	check_consumer "$scratch/library/usr"
+	check_consumer "$scratch/library/usr" \
+		"$scratch/library/usr/share/doc/libtarnvelk-dev/examples/displacement.c"
 	;;
 *)
 	fail "usage: install_test.sh prefix|package|deb BUILD_DIR SOURCE_DIR VERSION CXX CXXFLAGS TABLE"

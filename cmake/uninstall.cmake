@@ -1,0 +1,63 @@
+# SPDX-License-Identifier: MIT
+# Removes what the last whole install from a build tree put in place:
+# every file its manifest names, then each folder that install made once it
+# is empty, and last the dynamic loader's memory of the shared library.
+# With nothing installed, before any install or a second time, it says so
+# and removes nothing.
+# usage: cmake -D build_dir=BUILD_DIR -P uninstall.cmake   (target uninstall)
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/install_time.cmake)
+
+set(manifest ${build_dir}/install_manifest.txt)
+set(record ${build_dir}/install_folders.txt)
+if(NOT EXISTS ${manifest})
+	message(STATUS "Nothing to uninstall: nothing is installed from ${build_dir}"
+		" (it has no install_manifest.txt)")
+	return()
+endif()
+
+file(STRINGS ${manifest} files)
+set(removed 0)
+foreach(file IN LISTS files)
+	if(IS_SYMLINK "${file}" OR EXISTS "${file}")
+		message(STATUS "Removing: ${file}")
+		file(REMOVE "${file}")
+		math(EXPR removed "${removed} + 1")
+	else()
+		message(STATUS "Not there: ${file}")
+	endif()
+endforeach()
+
+# Deepest first, and only the folders above a file of this install: the
+# record may still name folders of an install elsewhere.
+set(folders "")
+if(EXISTS ${record})
+	file(STRINGS ${record} folders)
+endif()
+list(SORT folders ORDER DESCENDING)
+set(removed_folders 0)
+foreach(folder IN LISTS folders)
+	set(above_a_file OFF)
+	foreach(file IN LISTS files)
+		cmake_path(IS_PREFIX folder "${file}" above_a_file)
+		if(above_a_file)
+			break()
+		endif()
+	endforeach()
+	if(NOT above_a_file OR NOT IS_DIRECTORY "${folder}")
+		continue()
+	endif()
+	# The pattern takes names that start with a dot too.
+	file(GLOB left LIST_DIRECTORIES true "${folder}/*")
+	if(left)
+		message(STATUS "Keeping the folder ${folder}: it holds other files")
+		continue()
+	endif()
+	message(STATUS "Removing the folder: ${folder}")
+	file(REMOVE_RECURSE "${folder}")
+	math(EXPR removed_folders "${removed_folders} + 1")
+endforeach()
+
+tarnvelk_after_library_removal(${files})
+file(REMOVE ${manifest} ${record})
+message(STATUS "Uninstalled: ${removed} files and ${removed_folders} folders removed")

@@ -207,11 +207,13 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 # Debian links its programs against the system's libraries, so that a
 # security update of the C library reaches them too: a statically linked
-# program goes in no .deb.
+# program goes in no .deb, and cpack says so (cmake/cpack_options.cmake).
+# The preset deb builds for the .debs.
 if(WIN32)
 elseif(TARNVELK_STATIC)
-	message(STATUS "cpack makes no .deb of a statically linked program: configure"
-		" with -DTARNVELK_STATIC=OFF (packaging/release.sh does)")
+	set(CPACK_TARNVELK_STATIC ON)
+	message(STATUS "cpack makes no .deb of a statically linked program:"
+		" `cmake --workflow --preset deb` makes them in build/deb")
 elseif(GZIP AND DPKG_SHLIBDEPS)
 	list(APPEND CPACK_GENERATOR DEB)
 else()

@@ -49,9 +49,27 @@ find_program(GZIP gzip)
 install(TARGETS tarnvelk RUNTIME DESTINATION ${program_dir} COMPONENT program)
 if(WIN32)
 	# Windows users get a README of their own, with the line ends Notepad
-	# shows.
+	# shows, which names each file of the zip.  The release puts the web
+	# page into the zip too.
+	set(TARNVELK_WEB_PAGE "" CACHE FILEPATH
+		"The web page (tarnvelk.html of the preset wasm) to put into the Windows zip")
 	file(READ packaging/windows/README.txt.in readme)
+	set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+		packaging/windows/README.txt.in)
 	string(REGEX REPLACE "^[^\n]*SPDX-License-Identifier[^\n]*\n" "" readme "${readme}")
+	if(TARNVELK_WEB_PAGE)
+		install(FILES ${TARNVELK_WEB_PAGE} DESTINATION . COMPONENT program)
+	else()
+		# Without the page, README.txt names no page: its entry goes, with
+		# the lines that go on with it.
+		string(REGEX REPLACE "\n  tarnvelk\\.html [^\n]*(\n   [^\n]*)*" "" readme "${readme}")
+	endif()
+	# The name of the CMake file that install(EXPORT) writes for this
+	# build type.
+	string(TOLOWER "${CMAKE_BUILD_TYPE}" export_config)
+	if(NOT export_config)
+		set(export_config noconfig)
+	endif()
 	file(CONFIGURE OUTPUT README.txt CONTENT "${readme}" @ONLY NEWLINE_STYLE CRLF)
 	install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION . COMPONENT program)
 elseif(NOT GZIP)
@@ -186,12 +204,14 @@ if(NOT DEFINED CPACK_COMPONENTS_ALL)
 endif()
 if(WIN32)
 	# One zip holds the program and, for other programs, tarnvelk.dll, its
-	# import library and the headers.
+	# import library and the headers.  Its files are at its top, as
+	# README.txt says, for Explorer's Extract All to put into the folder the
+	# user names.
 	set(CPACK_GENERATOR ZIP)
 	set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 	set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 	set(CPACK_ARCHIVE_PROGRAM_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
-	set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+	set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
 	set(CPACK_GENERATOR TGZ)
 endif()

@@ -13,8 +13,9 @@ shift 2
 scratch=$(mktemp -d)
 folder=
 trap 'rm -rf "$scratch" ${folder:+"$folder"}' EXIT
+# Not echo, which in dash takes the backslashes of Windows paths as escapes.
 fail() {
-	echo "$*"
+	printf '%s\n' "$*"
 	exit 1
 }
 name=$(basename "$zip")

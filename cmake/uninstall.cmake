@@ -3,7 +3,8 @@
 # every file its manifest names, then each folder that install made once it
 # is empty, and last the dynamic loader's memory of the shared library.
 # With nothing installed, before any install or a second time, it says so
-# and removes nothing.
+# and removes nothing.  What it cannot remove, such as an install of
+# root's by anyone else, stops it, with the record kept for another try.
 # usage: cmake -D build_dir=BUILD_DIR -P uninstall.cmake   (target uninstall)
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/install_time.cmake)
@@ -16,16 +17,26 @@ if(NOT EXISTS ${manifest})
 	return()
 endif()
 
+# file(REMOVE) says nothing when it fails.
+function(cannot_remove path)
+	message(FATAL_ERROR "Cannot remove ${path} (what root installed, root"
+		" removes); nothing more is removed, and the record of the install"
+		" stays in ${build_dir}")
+endfunction()
+
 file(STRINGS ${manifest} files)
 set(removed 0)
 foreach(file IN LISTS files)
-	if(IS_SYMLINK "${file}" OR EXISTS "${file}")
-		message(STATUS "Removing: ${file}")
-		file(REMOVE "${file}")
-		math(EXPR removed "${removed} + 1")
-	else()
+	if(NOT IS_SYMLINK "${file}" AND NOT EXISTS "${file}")
 		message(STATUS "Not there: ${file}")
+		continue()
 	endif()
+	message(STATUS "Removing: ${file}")
+	file(REMOVE "${file}")
+	if(IS_SYMLINK "${file}" OR EXISTS "${file}")
+		cannot_remove("${file}")
+	endif()
+	math(EXPR removed "${removed} + 1")
 endforeach()
 
 # Deepest first, and only the folders above a file of this install: the
@@ -55,6 +66,9 @@ foreach(folder IN LISTS folders)
 	endif()
 	message(STATUS "Removing the folder: ${folder}")
 	file(REMOVE_RECURSE "${folder}")
+	if(IS_DIRECTORY "${folder}")
+		cannot_remove("${folder}")
+	endif()
 	math(EXPR removed_folders "${removed_folders} + 1")
 endforeach()
 

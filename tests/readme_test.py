@@ -87,14 +87,16 @@ def environment(**changes):
     return env
 
 
-def run(lines, cwd, root=False, stdin="", expect=0, env=None, brief=False):
+def run(lines, cwd, root=False, stdin="", expect=0, env=None, brief=False, nobody=False):
     """Runs a block of README commands in one shell, as the README shows
-    them, prints them and what they print, and requires the exit status."""
+    them, prints them and what they print, and requires the exit status
+    (any but 0 for None).  A root test may run them as the user nobody."""
     for line in lines:
         print(("# " if root else "$ ") + line)
     sys.stdout.flush()
-    done = subprocess.run(["sh", "-ec", "\n".join(lines)], cwd=cwd, input=stdin, text=True,
-                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+    user = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"] if nobody else []
+    done = subprocess.run([*user, "sh", "-ec", "\n".join(lines)], cwd=cwd, input=stdin,
+                          text=True, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                           env=env or environment())
     output = done.stdout.splitlines()
     # A build's every step is of no interest once it has worked.
@@ -102,8 +104,9 @@ def run(lines, cwd, root=False, stdin="", expect=0, env=None, brief=False):
         output = [f"[{len(output) - 3} lines]"] + output[-3:]
     for line in output:
         print(line)
-    if done.returncode != expect:
-        fail(f"{lines[-1]!r} ended with status {done.returncode}, not {expect}")
+    if done.returncode != expect and (expect is not None or done.returncode == 0):
+        wanted = "a failure" if expect is None else expect
+        fail(f"{lines[-1]!r} ended with status {done.returncode}, not {wanted}")
     return done.stdout
 
 
@@ -206,6 +209,12 @@ def source_install_as_root(readme, tree, work):
     run(block_with(install, "cmake --preset program"), tree, brief=True)
     run(install_command, tree, root=True)
     examples(readme, work, with_c=True)
+    print("readme_test: the removal by someone other than root, which must remove nothing")
+    refused = run(uninstall, tree, expect=None, nobody=True)
+    if "Cannot remove /usr/local/bin/tarnvelk" not in refused:
+        fail("the removal by another user does not say that it cannot remove the program")
+    if not os.path.exists("/usr/local/bin/tarnvelk"):
+        fail("the removal by another user took the program away")
     run(uninstall, tree, root=True)
     left = os.listdir("/usr/local")
     if left:
@@ -268,6 +277,8 @@ def main():
     source = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
                              os.path.join(os.path.dirname(__file__), ".."))
     scratch = tempfile.mkdtemp(prefix="tarnvelk-readme-")
+    # Open to the user nobody too, who tries to remove root's install.
+    os.chmod(scratch, 0o755)
     try:
         tree = os.path.join(scratch, "tarnvelk")
         os.makedirs(tree)

@@ -188,8 +188,9 @@ if(NOT WIN32)
 endif()
 
 if(NOT WIN32)
-	# The last rule: the folders this install made, for uninstall.
-	install(CODE "tarnvelk_record_made_folders(\"${PROJECT_BINARY_DIR}/install_folders.txt\")")
+	# The last rule: where this install went, and the folders it made,
+	# for uninstall.
+	install(CODE "tarnvelk_record_install(\"${PROJECT_BINARY_DIR}/install_record.txt\")")
 	add_custom_target(uninstall
 		COMMAND ${CMAKE_COMMAND} -D build_dir=${PROJECT_BINARY_DIR}
 			-P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake

@@ -6,12 +6,13 @@
 cmake_policy(VERSION 3.25)
 
 # An install makes its folders without a word, and its manifest names files
-# only; so that an uninstall removes the folders an install made, and none
-# that were there before, the folders it is about to make are noted first
-# and recorded at its end.  Only a whole install by `cmake --install` or
-# `make install` records them, the kind whose manifest, install_manifest.txt,
-# uninstall reads: not an install of one component, nor cpack's, which runs
-# the rules without a script.
+# only, without the DESTDIR they went under; so that an uninstall removes
+# the folders an install made, and none that were there before, and the
+# files where they are, the folders it is about to make are noted first,
+# and these and DESTDIR are recorded at its end.  Only a whole install by
+# `cmake --install` or `make install` keeps a record, the kind whose
+# manifest, install_manifest.txt, uninstall reads: not an install of one
+# component, nor cpack's, which runs the rules without a script.
 function(tarnvelk_records_folders result)
 	if(NOT CMAKE_INSTALL_COMPONENT AND DEFINED CMAKE_SCRIPT_MODE_FILE)
 		set(${result} ON PARENT_SCOPE)
@@ -50,20 +51,37 @@ function(tarnvelk_note_missing_folders)
 	set(tarnvelk_missing_folders "${missing}" PARENT_SCOPE)
 endfunction()
 
-# usage: tarnvelk_record_made_folders(RECORD)
-# Writes to RECORD the folders noted missing that the install has made,
-# and keeps those that an earlier install into the same place made, which
-# this one found there.
-function(tarnvelk_record_made_folders record)
+# usage: tarnvelk_read_install_record(RECORD): sets tarnvelk_destdir and
+# tarnvelk_made_folders from RECORD, as tarnvelk_record_install wrote it.
+function(tarnvelk_read_install_record record)
+	set(destdir "$ENV{DESTDIR}")
+	set(folders "")
+	if(EXISTS "${record}")
+		file(STRINGS "${record}" lines)
+		foreach(line IN LISTS lines)
+			if(line MATCHES "^DESTDIR (.*)$")
+				set(destdir "${CMAKE_MATCH_1}")
+			elseif(line MATCHES "^FOLDER (.+)$")
+				list(APPEND folders "${CMAKE_MATCH_1}")
+			endif()
+		endforeach()
+	endif()
+	set(tarnvelk_destdir "${destdir}" PARENT_SCOPE)
+	set(tarnvelk_made_folders "${folders}" PARENT_SCOPE)
+endfunction()
+
+# usage: tarnvelk_record_install(RECORD)
+# Writes to RECORD the install's DESTDIR, the folders noted missing that
+# it has made, and those that an earlier install into the same place made,
+# which this one found there.
+function(tarnvelk_record_install record)
 	tarnvelk_records_folders(records)
 	if(NOT records)
 		return()
 	endif()
 	tarnvelk_install_root(root)
-	set(earlier "")
-	if(EXISTS "${record}")
-		file(STRINGS "${record}" earlier)
-	endif()
+	tarnvelk_read_install_record("${record}")
+	set(earlier "${tarnvelk_made_folders}")
 	set(made "")
 	foreach(folder IN LISTS tarnvelk_missing_folders)
 		if(IS_DIRECTORY "${folder}")
@@ -79,7 +97,10 @@ function(tarnvelk_record_made_folders record)
 	endforeach()
 	list(REMOVE_DUPLICATES made)
 	list(SORT made)
-	list(JOIN made "\n" text)
+	set(text "DESTDIR $ENV{DESTDIR}\n")
+	foreach(folder IN LISTS made)
+		string(APPEND text "FOLDER ${folder}\n")
+	endforeach()
 	file(WRITE "${record}" "${text}")
 endfunction()
 

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Removes what the last whole install from a build tree put in place:
-# every file its manifest names, then each folder that install made once it
-# is empty, and last the dynamic loader's memory of the shared library.
+# every file its manifest names, under the DESTDIR it went to, then each
+# folder that install made once it is empty, and last the dynamic loader's
+# memory of the shared library.
 # With nothing installed, before any install or a second time, it says so
 # and removes nothing.  What it cannot remove, such as an install of
 # root's by anyone else, stops it, with the record kept for another try.
@@ -10,7 +11,7 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/install_time.cmake)
 
 set(manifest ${build_dir}/install_manifest.txt)
-set(record ${build_dir}/install_folders.txt)
+set(record ${build_dir}/install_record.txt)
 if(NOT EXISTS ${manifest})
 	message(STATUS "Nothing to uninstall: nothing is installed from ${build_dir}"
 		" (it has no install_manifest.txt)")
@@ -24,7 +25,9 @@ function(cannot_remove path)
 		" stays in ${build_dir}")
 endfunction()
 
+tarnvelk_read_install_record(${record})
 file(STRINGS ${manifest} files)
+list(TRANSFORM files PREPEND "${tarnvelk_destdir}")
 set(removed 0)
 foreach(file IN LISTS files)
 	if(NOT IS_SYMLINK "${file}" AND NOT EXISTS "${file}")
@@ -41,10 +44,7 @@ endforeach()
 
 # Deepest first, and only the folders above a file of this install: the
 # record may still name folders of an install elsewhere.
-set(folders "")
-if(EXISTS ${record})
-	file(STRINGS ${record} folders)
-endif()
+set(folders "${tarnvelk_made_folders}")
 list(SORT folders ORDER DESCENDING)
 set(removed_folders 0)
 foreach(folder IN LISTS folders)

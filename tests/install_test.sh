@@ -128,9 +128,13 @@ prefix)
 		fail "documentation folders other than tarnvelk's:" $(ls "$scratch/usr/share/doc")
 	run_one_case "$scratch/usr/bin/tarnvelk"
 	check_consumer "$scratch/usr" "$scratch/usr/share/doc/tarnvelk/examples/displacement.c"
-	# What the target uninstall runs.
+	# What the target uninstall runs; an install staged under DESTDIR is
+	# removed from there.
 	cmake -D build_dir="$build" -P "$source/cmake/uninstall.cmake" >/dev/null
 	[ ! -e "$scratch/usr" ] || fail "uninstalling leaves" $(find "$scratch/usr")
+	DESTDIR=$scratch/stage cmake --install "$build" --prefix /usr/local >/dev/null
+	cmake -D build_dir="$build" -P "$source/cmake/uninstall.cmake" >/dev/null
+	[ ! -e "$scratch/stage" ] || fail "uninstalling from DESTDIR leaves" $(find "$scratch/stage")
 	;;
 package)
 	rm -rf "$packages"

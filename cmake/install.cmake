@@ -188,8 +188,9 @@ if(NOT WIN32)
 endif()
 
 if(NOT WIN32)
-	# The last rule: where this install went, and the folders it made,
-	# for uninstall.
+	# The last rule (the subdirectories', which come after it, install
+	# nothing): what this install put where, and the folders it made, for
+	# uninstall.
 	install(CODE "tarnvelk_record_install(\"${PROJECT_BINARY_DIR}/install_record.txt\")")
 	add_custom_target(uninstall
 		COMMAND ${CMAKE_COMMAND} -D build_dir=${PROJECT_BINARY_DIR}

@@ -5,15 +5,16 @@
 # for.
 cmake_policy(VERSION 3.25)
 
-# An install makes its folders without a word, and its manifest names files
-# only, without the DESTDIR they went under; so that an uninstall removes
-# the folders an install made, and none that were there before, and the
-# files where they are, the folders it is about to make are noted first,
-# and these and DESTDIR are recorded at its end.  Only a whole install by
-# `cmake --install` or `make install` keeps a record, the kind whose
-# manifest, install_manifest.txt, uninstall reads: not an install of one
-# component, nor cpack's, which runs the rules without a script.
-function(tarnvelk_records_folders result)
+# What an uninstall removes is recorded at the end of the install, in
+# install_record.txt of the build tree: the files, each once, where they
+# went (the manifest names them without DESTDIR, and cpack writes its own
+# over it), and the folders the install made, so that an uninstall removes
+# these and none that were there before; an install makes them without a
+# word, so those it is about to make are noted before the first file goes
+# in.  Only a whole install by `cmake --install` or `make install` keeps a
+# record: not an install of one component, nor cpack's, which runs the
+# rules without a script.
+function(tarnvelk_install_is_recorded result)
 	if(NOT CMAKE_INSTALL_COMPONENT AND DEFINED CMAKE_SCRIPT_MODE_FILE)
 		set(${result} ON PARENT_SCOPE)
 	else()
@@ -33,10 +34,10 @@ endfunction()
 # exist yet, with every missing folder above them.
 function(tarnvelk_note_missing_folders)
 	set(missing "")
-	tarnvelk_records_folders(records)
+	tarnvelk_install_is_recorded(recorded)
 	tarnvelk_install_root(root)
 	foreach(folder IN LISTS ARGN)
-		if(NOT records)
+		if(NOT recorded)
 			break()
 		endif()
 		if(NOT IS_ABSOLUTE "${folder}")
@@ -51,44 +52,43 @@ function(tarnvelk_note_missing_folders)
 	set(tarnvelk_missing_folders "${missing}" PARENT_SCOPE)
 endfunction()
 
-# usage: tarnvelk_read_install_record(RECORD): sets tarnvelk_destdir and
-# tarnvelk_made_folders from RECORD, as tarnvelk_record_install wrote it.
+# usage: tarnvelk_read_install_record(RECORD): sets tarnvelk_installed_files
+# and tarnvelk_made_folders from RECORD, empty if there is none.
 function(tarnvelk_read_install_record record)
-	set(destdir "$ENV{DESTDIR}")
+	set(files "")
 	set(folders "")
 	if(EXISTS "${record}")
 		file(STRINGS "${record}" lines)
-		foreach(line IN LISTS lines)
-			if(line MATCHES "^DESTDIR (.*)$")
-				set(destdir "${CMAKE_MATCH_1}")
-			elseif(line MATCHES "^FOLDER (.+)$")
-				list(APPEND folders "${CMAKE_MATCH_1}")
-			endif()
-		endforeach()
 	endif()
-	set(tarnvelk_destdir "${destdir}" PARENT_SCOPE)
+	foreach(line IN LISTS lines)
+		if(line MATCHES "^FILE (.+)$")
+			list(APPEND files "${CMAKE_MATCH_1}")
+		elseif(line MATCHES "^FOLDER (.+)$")
+			list(APPEND folders "${CMAKE_MATCH_1}")
+		endif()
+	endforeach()
+	set(tarnvelk_installed_files "${files}" PARENT_SCOPE)
 	set(tarnvelk_made_folders "${folders}" PARENT_SCOPE)
 endfunction()
 
-# usage: tarnvelk_record_install(RECORD)
-# Writes to RECORD the install's DESTDIR, the folders noted missing that
-# it has made, and those that an earlier install into the same place made,
-# which this one found there.
+# usage: tarnvelk_record_install(RECORD), the install's last rule.
+# Writes to RECORD the files installed so far, the folders noted missing
+# that the install has made, and those that an earlier install into the
+# same place made, which this one found there.
 function(tarnvelk_record_install record)
-	tarnvelk_records_folders(records)
-	if(NOT records)
+	tarnvelk_install_is_recorded(recorded)
+	if(NOT recorded)
 		return()
 	endif()
 	tarnvelk_install_root(root)
 	tarnvelk_read_install_record("${record}")
-	set(earlier "${tarnvelk_made_folders}")
 	set(made "")
 	foreach(folder IN LISTS tarnvelk_missing_folders)
 		if(IS_DIRECTORY "${folder}")
 			list(APPEND made "${folder}")
 		endif()
 	endforeach()
-	foreach(folder IN LISTS earlier)
+	foreach(folder IN LISTS tarnvelk_made_folders)
 		cmake_path(IS_PREFIX root "${folder}" below_root)
 		cmake_path(IS_PREFIX folder "${root}" above_root)
 		if(IS_DIRECTORY "${folder}" AND (below_root OR above_root))
@@ -97,7 +97,12 @@ function(tarnvelk_record_install record)
 	endforeach()
 	list(REMOVE_DUPLICATES made)
 	list(SORT made)
-	set(text "DESTDIR $ENV{DESTDIR}\n")
+	set(files "${CMAKE_INSTALL_MANIFEST_FILES}")
+	list(REMOVE_DUPLICATES files)
+	set(text "")
+	foreach(file IN LISTS files)
+		string(APPEND text "FILE $ENV{DESTDIR}${file}\n")
+	endforeach()
 	foreach(folder IN LISTS made)
 		string(APPEND text "FOLDER ${folder}\n")
 	endforeach()

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Removes what the last whole install from a build tree put in place:
-# every file its manifest names, under the DESTDIR it went to, then each
-# folder that install made once it is empty, and last the dynamic loader's
-# memory of the shared library.
+# Removes what the last whole install from a build tree put in place, as
+# its record says (cmake/install_time.cmake): every file, then each folder
+# that install made once it is empty, and last the dynamic loader's memory
+# of the shared library.
 # With nothing installed, before any install or a second time, it says so
 # and removes nothing.  What it cannot remove, such as an install of
 # root's by anyone else, stops it, with the record kept for another try.
@@ -10,11 +10,11 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/install_time.cmake)
 
-set(manifest ${build_dir}/install_manifest.txt)
 set(record ${build_dir}/install_record.txt)
-if(NOT EXISTS ${manifest})
+tarnvelk_read_install_record(${record})
+if(NOT EXISTS ${record})
 	message(STATUS "Nothing to uninstall: nothing is installed from ${build_dir}"
-		" (it has no install_manifest.txt)")
+		" (it has no install_record.txt)")
 	return()
 endif()
 
@@ -25,9 +25,7 @@ function(cannot_remove path)
 		" stays in ${build_dir}")
 endfunction()
 
-tarnvelk_read_install_record(${record})
-file(STRINGS ${manifest} files)
-list(TRANSFORM files PREPEND "${tarnvelk_destdir}")
+set(files "${tarnvelk_installed_files}")
 set(removed 0)
 foreach(file IN LISTS files)
 	if(NOT IS_SYMLINK "${file}" AND NOT EXISTS "${file}")
@@ -73,5 +71,5 @@ foreach(folder IN LISTS folders)
 endforeach()
 
 tarnvelk_after_library_removal(${files})
-file(REMOVE ${manifest} ${record})
+file(REMOVE ${record})
 message(STATUS "Uninstalled: ${removed} files and ${removed_folders} folders removed")

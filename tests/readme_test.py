@@ -12,8 +12,10 @@ source tree, with the commands and examples taken from README.md itself:
 - the install into /usr/local: the removal first, before any install, and
   into a read-only /usr/local, which must fail with the installer's own
   message; then the install, its C++, C and Python examples run with
-  neither LD_LIBRARY_PATH nor PKG_CONFIG_PATH set, the removal, after which
-  /usr/local must be empty, and the removal again;
+  neither LD_LIBRARY_PATH nor PKG_CONFIG_PATH set, cpack in the same
+  build, which must say why it makes no .deb, the removal by another user,
+  which must remove nothing, the removal, after which /usr/local must be
+  empty, and the removal again;
 - the install into a prefix of one's own, whose example is built and run as
   the README says, and removed.
 
@@ -187,6 +189,17 @@ def debs_as_root(readme, tree, work):
         fail("dpkg -r leaves the program or the library behind")
 
 
+def static_cpack(readme, tree):
+    """cpack where the README says it makes no .deb, which must say why,
+    and leave the install's record alone."""
+    debian = section(readme, "### Debian packages")
+    folder = re.search(r"`cpack` in\s+`([^`]+)` makes a tarball", debian).group(1)
+    told = run(["cpack"], os.path.join(tree, folder))
+    if "no .deb" not in told or any(name.endswith(".deb") for name in
+                                    os.listdir(os.path.join(tree, folder))):
+        fail(f"cpack in {folder} makes a .deb or does not say why it makes none")
+
+
 def source_install_as_root(readme, tree, work):
     """Inside the namespace: the install into /usr/local, used and removed."""
     private_tree(work, ["/etc"], usr_local=True)
@@ -209,6 +222,7 @@ def source_install_as_root(readme, tree, work):
     run(block_with(install, "cmake --preset program"), tree, brief=True)
     run(install_command, tree, root=True)
     examples(readme, work, with_c=True)
+    static_cpack(readme, tree)
     print("readme_test: the removal by someone other than root, which must remove nothing")
     refused = run(uninstall, tree, expect=None, nobody=True)
     if "Cannot remove /usr/local/bin/tarnvelk" not in refused:

@@ -113,8 +113,8 @@ endfunction()
 # that ldconfig writes, not by looking: a library put there is found, and
 # one taken away forgotten, only once ldconfig has run.  Debian's packages
 # run it through a trigger.  An install from source runs it where that is
-# right, into the running system (no DESTDIR) as root; anyone else is told
-# to.
+# right: when the library goes into a folder that ldconfig reads, in the
+# running system (no DESTDIR), as root; anyone else it tells to.
 
 function(tarnvelk_ldconfig purpose)
 	find_program(ldconfig ldconfig PATHS /sbin /usr/sbin NO_CACHE)

@@ -5,7 +5,7 @@
 # Command Prompt (Wine's cmd) after unpacking the zip into the folder that
 # step 1 gives, must start the program, which then answers a transcript.
 # Its example with cases.txt runs too, with the lines it says findstr
-# keeps picked out here, since Wine's findstr finds nothing.
+# keeps picked out here, since the findstr of Wine 8 finds nothing.
 # usage: windows_readme_test.sh ZIP SOURCE_DIR [EMULATOR...]
 set -eu
 zip=$1 source=$2

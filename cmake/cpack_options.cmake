@@ -8,3 +8,14 @@ endif()
 if(CPACK_GENERATOR STREQUAL "DEB")
 	set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
 endif()
+# A statically linked program goes in no .deb (cmake/install.cmake).
+if(CPACK_TARNVELK_STATIC)
+	set(no_deb "this build's program is linked statically, and Debian links"
+		" programs against the system's libraries: `cmake --workflow --preset deb`"
+		" makes the .debs, in build/deb")
+	string(CONCAT no_deb ${no_deb})
+	if(CPACK_GENERATOR STREQUAL "DEB")
+		message(FATAL_ERROR "No .deb: ${no_deb}")
+	endif()
+	message(STATUS "${CPACK_GENERATOR} only, no .deb: ${no_deb}")
+endif()

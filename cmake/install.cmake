@@ -2,9 +2,10 @@
 # What `cmake --install` puts in place, and the packages CPack makes of it:
 # the .deb tarnvelk (component program), the .deb libtarnvelk1 (component
 # lib, the shared library), the .deb libtarnvelk-dev (component dev), and
-# one tarball of them all.  Inside another project that asks for them
-# (TARNVELK_INSTALL), the rules cover the program only if that project has
-# it built too, and make no packages.
+# one tarball of them all; and the target uninstall, which removes what
+# `cmake --install` put in place.  Inside another project that asks for
+# them (TARNVELK_INSTALL), the rules cover the program only if that project
+# has it built too, and make no packages and no uninstall target.
 #
 # `make install` and cpack bring the build up to date first, as users
 # expect; tests/CMakeLists.txt keeps its packaging test from relinking a
@@ -31,6 +32,19 @@ else()
 	set(program_dir ${CMAKE_INSTALL_BINDIR})
 	set(program_doc_dir ${CMAKE_INSTALL_DOCDIR})
 endif()
+set(config_dir ${tarnvelk_libdir}/cmake/tarnvelk)
+
+# Uninstalling removes the folders an install made (cmake/install_time.cmake):
+# which of these, and of the folders above them, are missing is noted before
+# the first file goes in.
+set(install_time ${PROJECT_SOURCE_DIR}/cmake/install_time.cmake)
+if(NOT WIN32 AND PROJECT_IS_TOP_LEVEL)
+	install(CODE "include(\"${install_time}\")
+		tarnvelk_note_missing_folders(${program_dir} ${program_doc_dir}/doc
+			${program_doc_dir}/examples ${CMAKE_INSTALL_MANDIR}/man1
+			${CMAKE_INSTALL_MANDIR}/man3 ${CMAKE_INSTALL_INCLUDEDIR}/tarnvelk
+			${tarnvelk_libdir}/pkgconfig ${config_dir})")
+endif()
 
 # Manual pages, and documents over 4 kB, compressed as Debian requires:
 # best compression, and no file name or time stamp, so that two builds of
@@ -53,18 +67,6 @@ else()
 	set(readme ${PROJECT_SOURCE_DIR}/README.md)
 endif()
 
-# What Debian wants in every package besides: the licence in its
-# machine-readable form and the changelog, each under the package's own
-# documentation directory.
-function(install_debian_docs component package)
-	set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package})
-	install(FILES packaging/copyright DESTINATION ${docdir} COMPONENT ${component})
-	if(GZIP)
-		install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${docdir}
-			COMPONENT ${component})
-	endif()
-endfunction()
-
 # The program, its manual page and its documentation, where it is built.
 if(TARGET tarnvelk)
 	include(${CMAKE_CURRENT_LIST_DIR}/install_program.cmake)
@@ -73,14 +75,26 @@ endif()
 # The libraries, their headers, and the files that find them for CMake and
 # pkg-config.  The shared library itself goes alone into component lib,
 # without the execute bit Debian forbids for it; the DLL goes beside the
-# program, where Windows looks for it.
-install(TARGETS tarnvelk_oscillator_relations tarnvelk_shared EXPORT tarnvelk-targets
+# program, where Windows looks for it.  Both libraries have the same
+# headers, which go in with the archive: CMake wants a rule for the shared
+# library's too, so that rule is in a component that nothing installs,
+# and each header is installed, and named in the manifest, once.
+install(TARGETS tarnvelk_oscillator_relations EXPORT tarnvelk-targets
+	ARCHIVE DESTINATION ${tarnvelk_libdir} COMPONENT dev
+	FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
+install(TARGETS tarnvelk_shared EXPORT tarnvelk-targets
 	ARCHIVE DESTINATION ${tarnvelk_libdir} COMPONENT dev
 	LIBRARY DESTINATION ${tarnvelk_libdir} COMPONENT lib NAMELINK_COMPONENT dev
 		PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
 	RUNTIME DESTINATION ${program_dir} COMPONENT lib
-	FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
-set(config_dir ${tarnvelk_libdir}/cmake/tarnvelk)
+	FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+		COMPONENT headers_installed_with_the_archive EXCLUDE_FROM_ALL)
+# A library put into one of the dynamic loader's folders is found once
+# ldconfig has run (cmake/install_time.cmake).
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
+	install(CODE "include(\"${install_time}\")
+		tarnvelk_after_library_install(${tarnvelk_libdir})" COMPONENT lib)
+endif()
 install(EXPORT tarnvelk-targets NAMESPACE tarnvelk:: DESTINATION ${config_dir}
 	COMPONENT dev)
 include(CMakePackageConfigHelpers)
@@ -106,27 +120,64 @@ if(NOT WIN32)
 	endif()
 	configure_file(cmake/install_pkg_config.cmake.in install_pkg_config.cmake @ONLY)
 	install(SCRIPT ${PROJECT_BINARY_DIR}/install_pkg_config.cmake COMPONENT dev)
-	install_debian_docs(lib libtarnvelk1)
-	install_debian_docs(dev libtarnvelk-dev)
-	install(FILES doc/examples/displacement.c
-		DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libtarnvelk-dev/examples COMPONENT dev)
+
+	# What Debian wants in every package besides: the licence in its
+	# machine-readable form and the changelog, each under the package's
+	# own documentation folder.  An install of everything has one, named
+	# after the project; the library packages' own are installed only with
+	# their components, as cpack installs them.
+	set(changelog "")
+	if(GZIP)
+		set(changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+	endif()
+	install(FILES packaging/copyright ${changelog} DESTINATION ${program_doc_dir}
+		COMPONENT program)
+	install(FILES packaging/copyright ${changelog}
+		DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libtarnvelk1
+		COMPONENT lib EXCLUDE_FROM_ALL)
+	set(dev_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/libtarnvelk-dev)
+	install(FILES packaging/copyright ${changelog} DESTINATION ${dev_doc_dir}
+		COMPONENT dev EXCLUDE_FROM_ALL)
+	install(FILES doc/examples/displacement.c DESTINATION ${dev_doc_dir}/examples
+		COMPONENT dev EXCLUDE_FROM_ALL)
+	# In an install of everything alone, which names no component.
+	install(FILES doc/examples/displacement.c DESTINATION ${program_doc_dir}/examples)
 endif()
 
-# Packages are the business of the project at the top: inside another
-# project, tarnvelk's files go into that project's packages.
+# Packages, and the target that undoes an install, are the business of the
+# project at the top: inside another project, tarnvelk's files go into that
+# project's packages, and it has its own way to remove what it installs.
 if(NOT PROJECT_IS_TOP_LEVEL)
 	return()
 endif()
 
+if(NOT WIN32)
+	# The last rule (the subdirectories', which come after it, install
+	# nothing): what this install put where, and the folders it made, for
+	# uninstall.
+	install(CODE "tarnvelk_record_install(\"${PROJECT_BINARY_DIR}/install_record.txt\")")
+	add_custom_target(uninstall
+		COMMAND ${CMAKE_COMMAND} -D build_dir=${PROJECT_BINARY_DIR}
+			-P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
+		VERBATIM)
+endif()
+
+# The packages' components; the rules of no component, or of another, are
+# for a whole install alone.  A cross build's release packages the program
+# alone (packaging/release.sh).
+if(NOT DEFINED CPACK_COMPONENTS_ALL)
+	set(CPACK_COMPONENTS_ALL program lib dev)
+endif()
 if(WIN32)
 	# One zip holds the program and, for other programs, tarnvelk.dll, its
-	# import library and the headers.
+	# import library and the headers.  Its files are at its top, as
+	# README.txt says, for Explorer's Extract All to put into the folder the
+	# user names.
 	set(CPACK_GENERATOR ZIP)
 	set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
-	set(CPACK_COMPONENTS_ALL program lib dev)
 	set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 	set(CPACK_ARCHIVE_PROGRAM_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
-	set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+	set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
 	set(CPACK_GENERATOR TGZ)
 endif()
@@ -142,11 +193,13 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 # Debian links its programs against the system's libraries, so that a
 # security update of the C library reaches them too: a statically linked
-# program goes in no .deb.
+# program goes in no .deb, and cpack says so (cmake/cpack_options.cmake).
+# The preset deb builds for the .debs.
 if(WIN32)
 elseif(TARNVELK_STATIC)
-	message(STATUS "cpack makes no .deb of a statically linked program: configure"
-		" with -DTARNVELK_STATIC=OFF (packaging/release.sh does)")
+	set(CPACK_TARNVELK_STATIC ON)
+	message(STATUS "cpack makes no .deb of a statically linked program:"
+		" `cmake --workflow --preset deb` makes them in build/deb")
 elseif(GZIP AND DPKG_SHLIBDEPS)
 	list(APPEND CPACK_GENERATOR DEB)
 else()

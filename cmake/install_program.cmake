@@ -5,9 +5,27 @@ install(TARGETS tarnvelk RUNTIME DESTINATION ${program_dir} COMPONENT program)
 
 if(WIN32)
 	# Windows users get a README of their own, with the line ends Notepad
-	# shows.
+	# shows, which names each file of the zip.  The release puts the web
+	# page into the zip too.
+	set(TARNVELK_WEB_PAGE "" CACHE FILEPATH
+		"The web page (tarnvelk.html of the preset wasm) to put into the Windows zip")
 	file(READ packaging/windows/README.txt.in readme)
+	set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+		packaging/windows/README.txt.in)
 	string(REGEX REPLACE "^[^\n]*SPDX-License-Identifier[^\n]*\n" "" readme "${readme}")
+	if(TARNVELK_WEB_PAGE)
+		install(FILES ${TARNVELK_WEB_PAGE} DESTINATION . COMPONENT program)
+	else()
+		# Without the page, README.txt names no page: its entry goes, with
+		# the lines that go on with it.
+		string(REGEX REPLACE "\n  tarnvelk\\.html [^\n]*(\n   [^\n]*)*" "" readme "${readme}")
+	endif()
+	# The name of the CMake file that install(EXPORT) writes for this
+	# build type.
+	string(TOLOWER "${CMAKE_BUILD_TYPE}" export_config)
+	if(NOT export_config)
+		set(export_config noconfig)
+	endif()
 	file(CONFIGURE OUTPUT README.txt CONTENT "${readme}" @ONLY NEWLINE_STYLE CRLF)
 	install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION . COMPONENT program)
 
@@ -37,4 +55,3 @@ install(DIRECTORY doc/ DESTINATION ${program_doc_dir}/doc COMPONENT program
 	FILES_MATCHING PATTERN "*.svg" PATTERN "*.png" PATTERN examples EXCLUDE)
 install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.1${man_page_suffix}
 	DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
-install_debian_docs(program tarnvelk)

@@ -7,7 +7,9 @@
 # the program calls no function that _FORTIFY_SOURCE can check, as here;
 # control-flow protection is not among Debian's hardening flags.)  Then
 # every program of the release, unpacked from its .deb, tarball or zip and
-# run on its machine's emulator, must print the batch's known bytes.
+# run on its machine's emulator, must print the batch's known bytes; each
+# tarball's README.md must find the pictures it shows, and the zip's
+# README.txt must name the zip's files and its steps run the program.
 # usage: packaging/check_release.sh RELEASE_DIR
 set -eu
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,6 +36,15 @@ emulator() {
 	esac
 }
 
+# usage: pictures_shown README: each picture README shows is there.
+pictures_shown() {
+	shown=$(sed -n 's/.*!\[[^]]*\](\([^)]*\)).*/\1/p' "$1")
+	[ -n "$shown" ] || { echo "$1 shows no picture"; exit 1; }
+	for picture in $shown; do
+		[ -f "$(dirname "$1")/$picture" ] || { echo "$1 shows $picture, which is not beside it"; exit 1; }
+	done
+}
+
 programs=0 hardened=0
 for deb in "$release"/*.deb; do
 	root=$scratch/$(basename "$deb" .deb)
@@ -49,9 +60,15 @@ for archive in "$release"/*.tar.gz "$release"/*.zip; do
 	root=$scratch/$(basename "$archive")
 	mkdir "$root"
 	case $archive in
-	*.zip) unzip -q "$archive" -d "$root" ;;
-	*) tar -C "$root" -xzf "$archive" ;;
+	*.zip)
+		unzip -q "$archive" -d "$root"
+		sh "$source/tests/windows_readme_test.sh" "$archive" "$source" sh "$source/cmake/wine-run.sh"
+		;;
+	*)
+		tar -C "$root" -xzf "$archive"
+		pictures_shown "$root"/*/README.md
+		;;
 	esac
 	same_bytes "$(emulator "$archive")" "$(find "$root" -type f \( -path '*/bin/tarnvelk' -o -name tarnvelk.exe \))"
 done
-echo "ci: lintian found nothing in the .debs; hardening-check passed $hardened programs; $programs programs print the batch's bytes"
+echo "ci: lintian found nothing in the .debs; hardening-check passed $hardened programs; $programs programs print the batch's bytes; the archives' READMEs hold"

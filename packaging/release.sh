@@ -130,12 +130,15 @@ package_debs() {
 
 # usage: tarball NAME ARCHIVE_ROOT
 # The program's component as installed, in a tarball, with the licence and
-# the README on top, where someone who unpacks it looks first.
+# the README on top, where someone who unpacks it looks first; the README's
+# pictures are in doc/ beside it, as it says, through a link to where they
+# are installed.
 tarball() {
 	local stage=$work/$1-stage
 	cmake --install "$work/$1" --component program --prefix "$stage/$2" --strip \
 		>>"$work/$1.log"
 	cp "$source/LICENSE" "$source/README.md" "$stage/$2/"
+	ln -s share/doc/tarnvelk/doc "$stage/$2/doc"
 	deterministic_tar "$stage" "$2" >"$out/$2.tar.gz"
 }
 
@@ -187,19 +190,20 @@ for machine in x86_64: aarch64:arm64 i686:i686; do
 	tarball "$name" "tarnvelk-$version-linux-${machine%%:*}"
 done
 
-# The Windows zip: what cpack puts in it, and the web page beside it.  The
+# The Windows zip as cpack makes it, with the web page, which its
+# README.txt then names, and repacked for the same bytes every time.  The
 # linker leaves out its time stamp, so that the .exe depends on its sources
 # alone.
 build windows -DCMAKE_TOOLCHAIN_FILE="$source/cmake/toolchain-windows.cmake" \
 	"-DCMAKE_CXX_FLAGS=$prefix_map" -DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp \
-	-DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-insert-timestamp
+	-DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-insert-timestamp \
+	"-DTARNVELK_WEB_PAGE=$work/wasm/tarnvelk.html"
 (cd "$work/windows" && cpack -G ZIP -B "$work/windows-packages") >>"$work/windows.log" 2>&1
-zip_root=tarnvelk-$version-win64
+zip_name=tarnvelk-$version-win64.zip
 rm -rf "$work/windows-stage"
 mkdir -p "$work/windows-stage"
-unzip -q "$work/windows-packages/$zip_root.zip" -d "$work/windows-stage"
-cp "$work/wasm/tarnvelk.html" "$work/windows-stage/$zip_root/tarnvelk.html"
-deterministic_zip "$work/windows-stage" "$out/$zip_root.zip"
+unzip -q "$work/windows-packages/$zip_name" -d "$work/windows-stage"
+deterministic_zip "$work/windows-stage" "$out/$zip_name"
 
 # What is there, and what is not.
 made=$(cd "$out" && find . -maxdepth 1 -type f \( -name '*.deb' -o -name '*.tar.gz' \
@@ -215,7 +219,7 @@ for artifact in "${artifacts[@]}"; do
 done
 for member in "${zip_members[@]}"; do
 	[ -n "$(find "$work/windows-stage" -name "$member" -type f)" ] ||
-		report_missing "$member in $zip_root.zip"
+		report_missing "$member in $zip_name"
 done
 for file in $made; do
 	printf 'release.sh: %-44s %9d bytes\n' "$file" "$(stat -c %s "$out/$file")"

@@ -2,14 +2,15 @@
 # SPDX-License-Identifier: MIT
 # cpack run straight after configuring builds the program before it packages
 # it, and after a source edit packages the rebuilt program, not the old one.
-# It edits a copy of the source tree, built with the default preset.
+# It edits a copy of the source tree, configured with the preset deb, which
+# the README's .deb steps use.
 # usage: fresh_cpack_test.sh [SOURCE_DIR]
 set -eu
 source=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 copy=$scratch/source
-build=$copy/build/default
+build=$copy/build/deb
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-2}"
 
 fail() {
@@ -34,7 +35,7 @@ package_and_run() {
 
 mkdir "$copy"
 tar -C "$source" --exclude=./build --exclude=./.git -cf - . | tar -C "$copy" -xf -
-cmake -S "$copy" --preset default -DBUILD_TESTING=OFF -DTARNVELK_STATIC=OFF >/dev/null
+cmake -S "$copy" --preset deb >/dev/null
 package_and_run
 
 # An edit that leaves what the program does alone but shows in its bytes.

@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Installs the built program the ways users do and runs what was installed.
-#   prefix   cmake --install into a scratch prefix
+#   prefix   cmake --install into a scratch prefix, and uninstalled
 #   package  cpack makes the three .debs into BUILD_DIR/test-packages
 #   deb      unpacks each of those .debs into a scratch root of its own, and
 #            the two library packages together into another
@@ -84,6 +84,10 @@ check_consumer() {
 	expect_consumer_output "$scratch/consumer/consumer"
 	agree "$scratch/consumer/c_consumer"
 	agree "$scratch/consumer/plugin_host" "$scratch/consumer/libplugin.so"
+	# A plugin with the archive inside exports its own names and none of
+	# the library's, which would stand in for libtarnvelk.so.1's.
+	leaked=$(nm -D --defined-only "$scratch/consumer/libplugin.so" | awk '/tarnvelk/ { print $3 }')
+	[ -z "$leaked" ] || fail "a plugin with libtarnvelk.a inside exports" $leaked
 
 	# A tarnvelk.pc for /usr or /usr/local names no directories, since
 	# compilers search those anyway; CPATH and LIBRARY_PATH stand in for
@@ -104,7 +108,7 @@ check_consumer() {
 	readelf -d "$scratch/c_consumer_pc" | grep -q 'NEEDED.*libtarnvelk\.so\.1' ||
 		fail "pkg-config --libs tarnvelk does not link the shared library"
 	agree "$scratch/c_consumer_pc"
-	example=$root/share/doc/libtarnvelk-dev/examples/displacement.c
+	example=$2
 	"$cc" $c_flags $sanitize -o "$scratch/example" "$example" $pc_flags
 	got=$("$scratch/example")
 	[ "$got" = "0.0977749 inch" ] || fail "the installed example printed $got"
@@ -140,11 +144,23 @@ prefix)
 	expect_files "$scratch/usr" bin/tarnvelk share/man/man1/tarnvelk.1.gz \
 		share/doc/tarnvelk/README.md.gz include/tarnvelk/oscillator_relations.h \
 		include/tarnvelk/tarnvelk.h share/man/man3/tarnvelk.3.gz
+	# The manifest, from which uninstalling works, names each installed
+	# file once; and the documentation has one folder, the project's.
+	find "$scratch/usr" ! -type d | sort >"$scratch/installed"
+	sort "$build/install_manifest.txt" | diff - "$scratch/installed" ||
+		fail "install_manifest.txt names (<) other files than the install put in place (>)"
+	[ "$(ls "$scratch/usr/share/doc")" = tarnvelk ] ||
+		fail "documentation folders other than tarnvelk's:" $(ls "$scratch/usr/share/doc")
 	run_one_case "$scratch/usr/bin/tarnvelk"
-	check_consumer "$scratch/usr"
-	# As a packager installs for /usr/local.
-	DESTDIR=$scratch/staged cmake --install "$build" --prefix /usr/local >/dev/null
-	expect_system_pc "$(find "$scratch/staged/usr/local" -name tarnvelk.pc)" /usr/local
+	check_consumer "$scratch/usr" "$scratch/usr/share/doc/tarnvelk/examples/displacement.c"
+	# What the target uninstall runs; an install staged under DESTDIR, as a
+	# packager installs for /usr/local, is removed from there.
+	cmake -D build_dir="$build" -P "$source/cmake/uninstall.cmake" >/dev/null
+	[ ! -e "$scratch/usr" ] || fail "uninstalling leaves" $(find "$scratch/usr")
+	DESTDIR=$scratch/stage cmake --install "$build" --prefix /usr/local >/dev/null
+	expect_system_pc "$(find "$scratch/stage/usr/local" -name tarnvelk.pc)" /usr/local
+	cmake -D build_dir="$build" -P "$source/cmake/uninstall.cmake" >/dev/null
+	[ ! -e "$scratch/stage" ] || fail "uninstalling from DESTDIR leaves" $(find "$scratch/stage")
 	;;
 package)
 	rm -rf "$packages"
@@ -205,7 +221,8 @@ deb)
 		dpkg-deb -x "$packages/${name}_${project_version}_"*.deb "$scratch/library"
 	done
 	expect_system_pc "$(find "$scratch/library/usr" -name tarnvelk.pc)" /usr
-	check_consumer "$scratch/library/usr"
+	check_consumer "$scratch/library/usr" \
+		"$scratch/library/usr/share/doc/libtarnvelk-dev/examples/displacement.c"
 	;;
 *)
 	fail "usage: install_test.sh prefix|package|deb BUILD_DIR SOURCE_DIR VERSION CXX CC CXXFLAGS TABLE"

@@ -5,7 +5,8 @@
 # for Windows, and the library for other programs, and runs the unpacked
 # program on a transcript.  The unpacked tarnvelk.dll must need no DLL
 # beyond Windows' own, and a program beside it that loads it by name must
-# print TABLE.
+# print TABLE.  README.txt must name the zip's files and its steps run the
+# program (windows_readme_test.sh).
 # usage: zip_test.sh BUILD_DIR SOURCE_DIR OBJDUMP LOAD_DLL TABLE [EMULATOR...]
 set -eu
 build=$1 source=$2 objdump=$3 load_dll=$4 table=$5
@@ -18,8 +19,10 @@ fail() {
 }
 (cd "$build" && cpack -G ZIP -B "$scratch/package" >/dev/null) || fail "cpack failed"
 zip=$(ls "$scratch"/package/tarnvelk-*.zip)
-(cd "$scratch" && cmake -E tar xf "$zip")
-top=$scratch/$(basename "$zip" .zip)
+sh "$source/tests/windows_readme_test.sh" "$zip" "$source" "$@"
+top=$scratch/unpacked
+mkdir "$top"
+(cd "$top" && cmake -E tar xf "$zip")
 for f in tarnvelk.exe manual.html manual.css README.txt LICENSE.txt \
 	tarnvelk.dll lib/libtarnvelk.dll.a include/tarnvelk/tarnvelk.h \
 	include/tarnvelk/oscillator_relations.h include/tarnvelk/version.h; do

@@ -71,6 +71,23 @@ function page_faults() {
 	};
 }
 
+// The text box that the next Ctrl+C copies from: its copy handler puts the
+// text on the clipboard exactly as given, as a spreadsheet's does, since
+// the box itself would turn CR LF line ends into LF.  (Firefox's first
+// copy of a session reaches the clipboard only from a text box.)
+function copy_source(text) {
+	const source = document.createElement('textarea');
+	source.id = 'copy-source';
+	source.value = text;
+	source.addEventListener('copy', (event) => {
+		event.clipboardData.setData('text/plain', text);
+		event.preventDefault();
+	});
+	document.body.append(source);
+	source.focus();
+	source.select();
+}
+
 // Two animation frames, so that a screenshot shows the page as it now is.
 function two_frames() {
 	return new Promise((resolve) =>
@@ -91,6 +108,17 @@ function with_checks(page) {
 	page.type_reply = async (line) => {
 		await page.type(line);
 		await page.press('Enter');
+	};
+	// A real Ctrl+C of the text, and a real Ctrl+V into the reply field.
+	page.copy = async (text) => {
+		await page.evaluate(copy_source, text);
+		await page.chord('Control', 'c');
+		await page.evaluate(() => document.getElementById('copy-source').remove());
+	};
+	page.paste = async (text) => {
+		await page.copy(text);
+		await page.evaluate(() => document.getElementById('reply').focus());
+		await page.chord('Control', 'v');
 	};
 	page.save_screenshot = async (name) => {
 		await page.evaluate(two_frames);

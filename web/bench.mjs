@@ -2,8 +2,8 @@
 // How small and how quick tarnvelk.html is: its size, and in a browser
 // engine, with real key presses on the page opened from disk, the time
 // from Ctrl+V to the frame that shows a pasted batch of 1,000 and of
-// 10,000 cases in full, and then from Enter to the frame that shows its
-// new output, once the session holds those 10,000 cases.
+// 10,000 cases in full, and from Enter to the frame that shows its new
+// output, in a fresh session and in one that holds those 10,000 cases.
 // usage: node web/bench.mjs build/wasm/tarnvelk.html [chromium|firefox|webkit]
 // (WebKit under xvfb-run, as its tests run.)  A paste that has not shown
 // after TARNVELK_BENCH_LIMIT seconds (60) is given up.
@@ -88,14 +88,15 @@ async function paste(browser, cases) {
 	return page;
 }
 
-// Enter, typed for real, on the replies of further cases.
-async function enter_after(page, cases) {
+// Enter, typed for real, on the replies of further cases; `timed` events
+// have been timed on the page before.
+async function enter_after(page, cases, timed) {
 	const handled = [];
 	const painted = [];
 	for (let i = 0; i < 30; i++) {
 		await page.type(['10', '1', '1'][i % 3]);
 		await page.press('Enter');
-		const times = (await times_when(page, i + 2)).at(-1);
+		const times = (await times_when(page, timed + i + 1)).at(-1);
 		handled.push(times.handled);
 		painted.push(times.painted);
 	}
@@ -105,11 +106,16 @@ async function enter_after(page, cases) {
 
 const browser = await launch();
 try {
+	const fresh = await browser.open(file_url);
+	await fresh.evaluate(time_events);
+	await fresh.type_reply('1');
+	await enter_after(fresh, 0, 1);
+	await fresh.close();
 	const small = await paste(browser, 1000);
 	await small?.close();
 	const large = await paste(browser, 10000);
 	if (large)
-		await enter_after(large, 10000);
+		await enter_after(large, 10000, 1);
 } finally {
 	// A page still busy with a paste may keep the browser from closing.
 	await Promise.race([browser.close(), new Promise((resolve) => setTimeout(resolve, 5000))]);

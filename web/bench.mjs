@@ -118,6 +118,6 @@ try {
 		await enter_after(large, 10000, 1);
 } finally {
 	// A page still busy with a paste may keep the browser from closing.
-	await Promise.race([browser.close(), new Promise((resolve) => setTimeout(resolve, 5000))]);
+	await Promise.race([browser.close().catch(() => {}), new Promise((resolve) => setTimeout(resolve, 5000))]);
 }
 process.exit(0);

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // How small and how quick tarnvelk.html is: its size, and in a browser
-// engine the time from Enter to the new output on the screen once a session
-// has 100 cases, for which the page runs the whole dialogue again.
+// engine, with real key presses on the page opened from disk, the time
+// from Ctrl+V to the frame that shows a pasted batch of 1,000 and of
+// 10,000 cases in full, and from Enter to the frame that shows its new
+// output, in a fresh session and in one that holds those 10,000 cases.
 // usage: node web/bench.mjs build/wasm/tarnvelk.html [chromium|firefox|webkit]
-// (WebKit under xvfb-run, as its tests run.)
+// (WebKit under xvfb-run, as its tests run.)  A paste that has not shown
+// after TARNVELK_BENCH_LIMIT seconds (60) is given up.
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -11,50 +14,110 @@ import { gzipSync } from 'node:zlib';
 const page_path = path.resolve(process.argv[2] ?? 'build/wasm/tarnvelk.html');
 process.env.TARNVELK_PAGE = page_path;
 process.env.TARNVELK_ENGINE = process.argv[3] ?? 'chromium';
+const limit_s = Number(process.env.TARNVELK_BENCH_LIMIT ?? 60);
 const { engine, file_url, launch } = await import('./test/browser.mjs');
+const { plain_batch } = await import('./test/batch.mjs');
 const html = readFileSync(page_path);
 const wasm = /base64,([A-Za-z0-9+/=]+)/.exec(html.toString('latin1'));
 console.log(`tarnvelk.html: ${html.length} bytes, ${gzipSync(html, { level: 9 }).length} gzipped`);
 if (wasm)
 	console.log(`  of which the module: ${Buffer.from(wasm[1], 'base64').length} bytes of WebAssembly`);
 
-const browser = await launch();
-const page = await browser.open(file_url);
-
-const figures = await page.evaluate(async () => {
-	const reply = document.getElementById('reply');
-	const next_frame = () => new Promise((resolve) =>
-		requestAnimationFrame(() => setTimeout(resolve, 0)));
-	const median = (xs) => xs.sort((a, b) => a - b)[xs.length >> 1];
-	const press_enter = (text) => {
-		reply.value = text;
-		reply.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
+// In the page: for each paste and each Enter, the time until its handler
+// has run and until the next frame has been drawn, measured from the
+// event's arrival, before the page's own handlers.
+function time_events() {
+	window.bench_times = [];
+	const time = (kind) => {
+		const start = performance.now();
+		const times = { kind };
+		const handled = () => {
+			times.handled = performance.now() - start;
+			removeEventListener(kind, handled);
+		};
+		addEventListener(kind, handled);
+		requestAnimationFrame(() => setTimeout(() => {
+			times.painted = performance.now() - start;
+			bench_times.push(times);
+		}, 0));
 	};
-	press_enter('1');
-	for (let i = 0; i < 99; i++)
-		for (const text of ['10', '1', '1'])
-			press_enter(text);
-	// The 100th case: the frequency, the acceleration, and the answer 1, over and over.
+	addEventListener('paste', () => time('paste'), true);
+	addEventListener('keydown', (event) => event.key === 'Enter' && time('keydown'), true);
+}
+
+const two_frames = () => new Promise((resolve) =>
+	requestAnimationFrame(() => requestAnimationFrame(() => resolve())));
+
+// The page's timings once there are `count` of them.
+async function times_when(page, count) {
+	for (;;) {
+		const times = await page.evaluate(() => bench_times);
+		if (times.length >= count)
+			return times;
+		await page.evaluate(two_frames);
+	}
+}
+
+const results_on_screen = () =>
+	document.getElementById('screen').textContent.split('rel disp =').length - 1;
+
+const seconds = (ms) => `${(ms / 1000).toFixed(3)} s`;
+const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
+
+// Pastes `cases` cases (ending with the answer 1, so that the session goes
+// on) into a fresh page; gives the page, or null when it gave up.
+async function paste(browser, cases) {
+	const page = await browser.open(file_url);
+	await page.evaluate(time_events);
+	await page.copy(plain_batch(cases, { last: '1' }));
+	await page.evaluate(() => document.getElementById('reply').focus());
+	page.chord('Control', 'v').catch(() => {});
+	let timer;
+	const given_up = new Promise((resolve) => { timer = setTimeout(resolve, limit_s * 1000, null); });
+	const times = await Promise.race([times_when(page, 1), given_up]);
+	clearTimeout(timer);
+	if (!times) {
+		console.log(`${engine}: paste of ${cases} cases: not shown after ${limit_s} s; given up`);
+		return null;
+	}
+	const shown = await page.evaluate(results_on_screen);
+	if (shown !== cases)
+		throw new Error(`the screen shows ${shown} results of ${cases}`);
+	console.log(`${engine}: paste of ${cases} cases: ${seconds(times[0].painted)} to the frame that shows`
+		+ ` them (${seconds(times[0].handled)} in the paste handler)`);
+	return page;
+}
+
+// Enter, typed for real, on the replies of further cases; `timed` events
+// have been timed on the page before.
+async function enter_after(page, cases, timed) {
 	const handled = [];
 	const painted = [];
-	for (let i = 0; i < 60; i++) {
-		const text = ['10', '1', '1'][i % 3];
-		const start = performance.now();
-		press_enter(text);
-		handled.push(performance.now() - start);
-		await next_frame();
-		painted.push(performance.now() - start);
+	for (let i = 0; i < 30; i++) {
+		await page.type(['10', '1', '1'][i % 3]);
+		await page.press('Enter');
+		const times = (await times_when(page, timed + i + 1)).at(-1);
+		handled.push(times.handled);
+		painted.push(times.painted);
 	}
-	const input = new TextEncoder().encode('1\n' + '10\n1\n1\n'.repeat(99) + '10\n1\n2\n');
-	// The clock is coarse in a page, so runs are timed together.
-	const runs = 1000;
-	const start = performance.now();
-	for (let i = 0; i < runs; i++)
-		run_tarnvelk(input);
-	const run = (performance.now() - start) / runs;
-	return { handled: median(handled), painted: median(painted), run };
-});
-console.log(`${engine}: Enter with 100 cases typed: ${figures.handled.toFixed(2)} ms to the new output in the page,`
-	+ ` ${figures.painted.toFixed(2)} ms to the next frame drawn (medians)`);
-console.log(`one run of a 100-case session: ${figures.run.toFixed(3)} ms (mean of 1000)`);
-await browser.close();
+	console.log(`${engine}: Enter after ${cases} cases: ${median(handled).toFixed(2)} ms in its handler,`
+		+ ` ${median(painted).toFixed(2)} ms to the next frame drawn (medians of 30)`);
+}
+
+const browser = await launch();
+try {
+	const fresh = await browser.open(file_url);
+	await fresh.evaluate(time_events);
+	await fresh.type_reply('1');
+	await enter_after(fresh, 0, 1);
+	await fresh.close();
+	const small = await paste(browser, 1000);
+	await small?.close();
+	const large = await paste(browser, 10000);
+	if (large)
+		await enter_after(large, 10000, 1);
+} finally {
+	// A page still busy with a paste may keep the browser from closing.
+	await Promise.race([browser.close().catch(() => {}), new Promise((resolve) => setTimeout(resolve, 5000))]);
+}
+process.exit(0);

@@ -9,7 +9,7 @@
 //             WebDriver from fetch; it has no headless mode, so it runs
 //             under xvfb-run.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 import { tmpdir } from 'node:os';
@@ -71,6 +71,31 @@ function page_faults() {
 	};
 }
 
+// The text box that the next Ctrl+C copies from: its copy handler puts the
+// text on the clipboard exactly as given, as a spreadsheet's does, since
+// the box itself would turn CR LF line ends into LF.  (Firefox's first
+// copy of a session reaches the clipboard only from a text box.)
+function copy_source(text) {
+	const source = document.createElement('textarea');
+	source.id = 'copy-source';
+	source.value = text;
+	source.addEventListener('copy', (event) => {
+		event.clipboardData.setData('text/plain', text);
+		event.preventDefault();
+	});
+	document.body.append(source);
+	source.focus();
+	source.select();
+}
+
+// An element's accessible description from its aria-describedby, hidden
+// text included, white space collapsed.
+function described_by(selector) {
+	const ids = document.querySelector(selector).getAttribute('aria-describedby') ?? '';
+	return ids.split(/\s+/).filter(Boolean).map((id) => document.getElementById(id).textContent)
+		.join(' ').replace(/\s+/g, ' ').trim();
+}
+
 // Two animation frames, so that a screenshot shows the page as it now is.
 function two_frames() {
 	return new Promise((resolve) =>
@@ -91,6 +116,52 @@ function with_checks(page) {
 	page.type_reply = async (line) => {
 		await page.type(line);
 		await page.press('Enter');
+	};
+	// A real Ctrl+C of the text, and a real Ctrl+V into the reply field.
+	page.copy = async (text) => {
+		await page.evaluate(copy_source, text);
+		await page.chord('Control', 'c');
+		await page.evaluate(() => document.getElementById('copy-source').remove());
+	};
+	page.paste = async (text) => {
+		await page.copy(text);
+		await page.evaluate(() => document.getElementById('reply').focus());
+		await page.chord('Control', 'v');
+	};
+	// A click in the middle of an element, scrolled into view first.
+	page.click_on = async (selector) => {
+		await page.click(await page.evaluate((selector) => {
+			const element = document.querySelector(selector);
+			element.scrollIntoView({ block: 'center' });
+			const box = element.getBoundingClientRect();
+			return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+		}, selector));
+	};
+	// Clicks "Save session" and gives the file saved in `folder`, which is
+	// then removed.  The browser writes the file while the test waits for
+	// it: Firefox first makes it empty, and each browser writes to a
+	// partial file of its own naming beside it.
+	page.save_session = async (folder) => {
+		await page.click_on('#save');
+		const saved_file = path.join(folder, 'tarnvelk-session.txt');
+		const finished = () => {
+			const names = readdirSync(folder);
+			return names.includes('tarnvelk-session.txt') && statSync(saved_file).size > 0 &&
+				!names.some((name) => /\.(part|crdownload|download)$/.test(name));
+		};
+		while (!finished())
+			await page.evaluate(two_frames);
+		const saved = readFileSync(saved_file);
+		rmSync(saved_file);
+		return saved;
+	};
+	// A new window size, once the page has taken it in and drawn itself.
+	page.resize = async (size) => {
+		const width = await page.evaluate(() => innerWidth);
+		await page.set_size(size);
+		while (await page.evaluate(() => innerWidth) === width)
+			await page.evaluate(two_frames);
+		await page.evaluate(two_frames);
 	};
 	page.save_screenshot = async (name) => {
 		await page.evaluate(two_frames);
@@ -118,6 +189,8 @@ async function launch_puppeteer({ scheme, downloads }) {
 			'browser.download.dir': downloads ?? tmpdir(),
 			'browser.download.useDownloadDir': true,
 			'browser.download.always_ask_before_handling_new_types': false,
+			// The downloads panel would take the keyboard from the page.
+			'browser.download.alwaysOpenPanel': false,
 		},
 		downloadBehavior: downloads ? { policy: 'allow', downloadPath: downloads } : undefined,
 	});
@@ -146,6 +219,27 @@ async function launch_puppeteer({ scheme, downloads }) {
 					await page.mouse.up();
 				},
 				click: (at) => page.mouse.click(at.x, at.y),
+				set_size: (size) => page.setViewport(size),
+				// Chromium tells what its accessibility tree gives the reply
+				// field; Firefox's driver cannot, so there the page's markup
+				// is read as the accessible name computation reads it.
+				reply_description: firefox ? () => page.evaluate(described_by, '#reply')
+					: async () => (await page.accessibility.snapshot({ root: await page.$('#reply') })).description,
+				// A reload, as a user asks for one; a question before it is
+				// answered "stay", and the reload then does not happen.
+				leave_asks: () => new Promise((resolve) => {
+					const answer = async (dialog) => {
+						page.off('dialog', answer);
+						await dialog.dismiss();
+						resolve(dialog.type() === 'beforeunload');
+					};
+					page.on('dialog', answer);
+					page.reload().then(async () => {
+						page.off('dialog', answer);
+						await page.waitForSelector('html[data-state=waiting]');
+						resolve(false);
+					}, () => {});
+				}),
 				screenshot: () => page.screenshot({ fullPage: true }),
 				close: () => page.close(),
 			});
@@ -257,6 +351,18 @@ async function launch_webkit({ scheme, downloads }) {
 					...stroke(key_value(key)), { type: 'keyUp', value: key_value(modifier) }]),
 				drag: (from, to) => pointer(move_to(from), button_down, move_to(to, 100), button_up),
 				click: (at) => pointer(move_to(at), button_down, button_up),
+				set_size: (size) => call('POST', `${session}/window/rect`, size),
+				reply_description: () => page.evaluate(described_by, '#reply'),
+				// WebKitGTK's MiniBrowser never asks before leaving a page, so
+				// the page is offered a beforeunload event and tells whether
+				// it would have the browser ask.
+				async leave_asks() {
+					return page.evaluate(() => {
+						const event = new Event('beforeunload', { cancelable: true });
+						dispatchEvent(event);
+						return event.defaultPrevented;
+					});
+				},
 				screenshot: async () => Buffer.from(await call('GET', `${session}/screenshot`), 'base64'),
 				close: () => call('POST', `${session}/url`, { url: 'about:blank' }),
 			});

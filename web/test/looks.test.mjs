@@ -3,8 +3,7 @@
 // desktop sizes, and the session it saves.  Screenshots land beside the
 // build for a person to look at.
 import assert from 'node:assert/strict';
-import { readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
-import path from 'node:path';
+import { rmSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 import { engine, file_url, launch, temporary_folder, transcript } from './browser.mjs';
 
@@ -18,11 +17,15 @@ function measure_screen() {
 	const range = document.createRange();
 	range.selectNodeContents(screen);
 	const equals_x = (label) => {
-		const span = Array.from(screen.children).findLast((s) => s.textContent.includes(label));
-		const at = span.textContent.lastIndexOf(label) + label.length + 1;
+		const walker = document.createTreeWalker(screen, NodeFilter.SHOW_TEXT);
+		let node = null;
+		while (walker.nextNode())
+			if (walker.currentNode.data.includes(label))
+				node = walker.currentNode;
+		const at = node.data.lastIndexOf(label) + label.length + 1;
 		const sign = document.createRange();
-		sign.setStart(span.firstChild, at);
-		sign.setEnd(span.firstChild, at + 1);
+		sign.setStart(node, at);
+		sign.setEnd(node, at + 1);
 		return { x: sign.getBoundingClientRect().x, text: sign.toString() };
 	};
 	return {
@@ -137,7 +140,9 @@ for (const scheme of ['light', 'dark']) {
 				await page.press('Enter');
 				const ended = await page.evaluate(measure_contrast);
 				const found = [...m.found, ...ended.found];
-				for (const kind of ['h1', 'p', 'span#.output', 'span#.echo', 'input#reply.', 'button#save.', 'button#restart.'])
+				// The screen's output is text in its blocks, plain div elements.
+				for (const kind of ['h1', 'p#.', 'p#batch-help.', 'div#.', 'span#.echo', 'input#reply.',
+					'button#save.', 'button#restart.', 'p#ended-text.'])
 					assert.ok(found.some((f) => f.what.startsWith(kind)), `no ${kind} was measured`);
 				for (const { what, ratio } of found)
 					assert.ok(ratio >= 4.5, `${what}: ${ratio.toFixed(2)}:1`);
@@ -146,34 +151,21 @@ for (const scheme of ['light', 'dark']) {
 					assert.ok(edge >= 3, `the reply field's edge: ${edge.toFixed(2)}:1`);
 			}));
 
-		test('"Save session" downloads what the screen shows, replies as typed',
+		test('"Save session" downloads what the screen shows, replies as typed, this session only',
 			{ skip: scheme === 'dark' }, () => session(undefined, async (page) => {
+				// The first session ends, and "Start again" begins the one saved.
 				await page.type_reply('2');
-				const button = await page.evaluate(() => {
-					const save = document.getElementById('save');
-					save.scrollIntoView({ block: 'center' });
-					const box = save.getBoundingClientRect();
-					return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-				});
-				await page.click(button);
-				// The browser writes the file while the test waits for it: Firefox
-				// first makes it empty, and each browser writes to a partial
-				// file of its own naming beside it.
-				const saved_file = path.join(downloads, 'tarnvelk-session.txt');
-				const finished = () => {
-					const names = readdirSync(downloads);
-					return names.includes('tarnvelk-session.txt') && statSync(saved_file).size > 0 &&
-						!names.some((name) => /\.(part|crdownload|download)$/.test(name));
-				};
-				while (!finished())
-					await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+				await page.press('Enter');
+				for (const line of replies)
+					await page.type_reply(line);
+				await page.type_reply('2');
 				const one_case = transcript('disp_from_accel_one_case').output.toString('latin1');
 				const menu = transcript('end_of_input_at_menu').output.toString('latin1');
 				const ask_accel = one_case.indexOf('\n Enter absolute');
 				const results = one_case.indexOf('\n\n  rel disp');
 				const expected = menu + '1\n' + one_case.slice(menu.length, ask_accel) + '10\n' +
 					one_case.slice(ask_accel, results) + '1\n' + one_case.slice(results) + '2\n';
-				assert.equal(readFileSync(saved_file, 'latin1'), expected);
+				assert.equal((await page.save_session(downloads)).toString('latin1'), expected);
 			}));
 	});
 }

@@ -5,8 +5,10 @@
 // console program writes for the same replies, the golden transcripts'
 // output, and the focus must stay where the next reply goes.
 import assert from 'node:assert/strict';
+import { rmSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
-import { engine, file_url, launch, serve_page, transcript } from './browser.mjs';
+import { plain_batch } from './batch.mjs';
+import { engine, file_url, launch, serve_page, temporary_folder, transcript } from './browser.mjs';
 
 const menu = transcript('end_of_input_at_menu').output.toString('latin1');
 
@@ -33,11 +35,15 @@ function typed_lines(input) {
 	return text === '' ? [] : text.replace(/\n$/, '').split('\n');
 }
 
-// What the screen holds, piece by piece, and the rest of the page's state.
+// What the screen holds, piece by piece: the program's output as text, and
+// each line entered as a span; and the rest of the page's state.
 function read_page(page) {
 	return page.evaluate(() => ({
-		pieces: Array.from(document.querySelectorAll('#screen > span'),
-			(span) => ({ kind: span.className, text: span.textContent })),
+		pieces: Array.from(document.querySelectorAll('#screen > div'), (block) =>
+			Array.from(block.childNodes, (node) => ({
+				kind: node.nodeType === Node.TEXT_NODE ? 'output' : node.className,
+				text: node.textContent,
+			}))).flat(),
 		screen: document.getElementById('screen').textContent,
 		state: document.documentElement.dataset.state,
 		focus: document.activeElement.id,
@@ -51,6 +57,10 @@ function read_page(page) {
 
 const output_of = (shown) =>
 	shown.pieces.filter((p) => p.kind === 'output').map((p) => p.text).join('');
+const echoes_of = (shown) =>
+	shown.pieces.filter((p) => p.kind === 'echo').map((p) => p.text);
+
+const normal_end = 'The session has ended normally (exit status 1).';
 
 const via = process.env.TARNVELK_VIA ?? 'file';
 
@@ -58,9 +68,11 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 	let browser;
 	let server;
 	let url;
+	let downloads;
 
 	before(async () => {
-		browser = await launch();
+		downloads = temporary_folder();
+		browser = await launch({ downloads });
 		if (via === 'http') {
 			server = await serve_page();
 			url = server.url;
@@ -71,6 +83,7 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 
 	after(async () => {
 		await browser?.close();
+		rmSync(downloads, { recursive: true, force: true });
 		if (server) {
 			await server.close();
 			assert.ok(server.asked.every((asked) => asked === '/tarnvelk.html'),
@@ -88,34 +101,33 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 		}
 	}
 
+	// Each line typed once the page waits, as at a console: it stands right
+	// after what the screen showed then, and what follows it is what a
+	// screen reader hears.
 	for (const { name, ends } of typed_sessions) {
 		test(`typed session ${name}`, () => session(async (page) => {
 			const t = transcript(name);
 			const lines = typed_lines(t.input);
 			for (const [i, line] of lines.entries()) {
-				const last = i === lines.length - 1;
-				assert.equal((await read_page(page)).state, 'waiting',
-					`ended before reply ${i + 1}`);
+				const before = await read_page(page);
+				assert.equal(before.state, 'waiting', `ended before reply ${i + 1}`);
 				await page.type_reply(line);
 				const shown = await read_page(page);
-				// A screen reader hears only what this reply brought.
-				const latest = shown.pieces[shown.pieces.length - 1].text;
+				assert.equal(shown.screen.slice(0, before.screen.length + line.length + 1),
+					before.screen + line + '\n');
+				const brought = shown.screen.slice(before.screen.length + line.length + 1);
 				if (shown.state === 'waiting')
-					assert.equal(shown.news, latest);
+					assert.equal(shown.news, brought);
 				else
-					assert.equal(shown.news, (latest && latest + '\n') + shown.ended_text);
-				if (!last) {
+					assert.equal(shown.news, (brought && brought + '\n') + shown.ended_text);
+				if (i < lines.length - 1) {
 					assert.equal(shown.state, 'waiting');
 					assert.equal(shown.focus, 'reply');
 				}
 			}
 			const shown = await read_page(page);
 			assert.equal(output_of(shown), t.output.toString('latin1'));
-			// The console's picture: output, then each line as typed.
-			assert.deepEqual(shown.pieces.map((p) => p.kind),
-				['output', ...lines.flatMap(() => ['echo', 'output'])]);
-			assert.deepEqual(shown.pieces.filter((p) => p.kind === 'echo').map((p) => p.text),
-				lines.map((line) => line + '\n'));
+			assert.deepEqual(echoes_of(shown), lines.map((line) => line + '\n'));
 			assert.equal(shown.state, ends ? 'ended' : 'waiting');
 			assert.equal(shown.reply_disabled, ends);
 			assert.equal(shown.ended_visible, ends);
@@ -161,8 +173,8 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			await page.type_reply('2');
 			let shown = await read_page(page);
 			assert.equal(shown.state, 'ended');
-			assert.equal(shown.ended_text, 'The program has ended (exit status 1).');
-			assert.equal(shown.news, 'The program has ended (exit status 1).');
+			assert.equal(shown.ended_text, normal_end);
+			assert.equal(shown.news, normal_end);
 			assert.equal(shown.reply_disabled, true);
 			assert.equal(shown.focus, 'restart');
 			await page.type('5');
@@ -181,25 +193,11 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			assert.equal(shown.state, 'ended');
 		}));
 
-	// Copied from a text box the test adds, and pasted with the keyboard.
-	test('pasted lines are entered one by one, the rest stays in the field',
+	test('pasted lines are entered as if typed one by one, the rest stays in the field',
 		() => session(async (page) => {
-			await page.evaluate(() => {
-				const copied = document.createElement('textarea');
-				copied.id = 'copied';
-				copied.value = '1\n10\n1\n1\n1';
-				document.body.append(copied);
-				copied.select();
-			});
-			await page.chord('Control', 'c');
-			await page.evaluate(() => {
-				document.getElementById('copied').remove();
-				document.getElementById('reply').focus();
-			});
-			await page.chord('Control', 'v');
+			await page.paste('1\n10\n1\n1\n1');
 			let shown = await read_page(page);
-			assert.deepEqual(shown.pieces.filter((p) => p.kind === 'echo').map((p) => p.text),
-				['1\n', '10\n', '1\n', '1\n']);
+			assert.deepEqual(echoes_of(shown), ['1\n', '10\n', '1\n', '1\n']);
 			assert.equal(shown.reply_value, '1');
 			await page.press('Enter');
 			await page.type_reply('1');
@@ -213,6 +211,39 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			assert.equal(shown.state, 'ended');
 		}));
 
+	// The same lines typed in one page and pasted in another: three and two
+	// replies on a line, an unreadable word, an empty line, CR LF and CR.
+	// (A tab cannot be typed into a text field; batch.test.mjs pastes them.)
+	test('a paste shows each line after the question it answered, as typing does',
+		async () => {
+			const text = '1\r\n10 1 1\r\n\n500 1\nten\r1\n20Hz\n2\n';
+			let by_typing;
+			await session(async (page) => {
+				for (const line of text.split(/\r\n|\r|\n/).slice(0, -1))
+					await page.type_reply(line);
+				by_typing = await read_page(page);
+			});
+			await session(async (page) => {
+				await page.paste(text);
+				const by_pasting = await read_page(page);
+				assert.equal(by_pasting.screen, by_typing.screen);
+				assert.deepEqual(echoes_of(by_pasting), echoes_of(by_typing));
+				assert.equal(by_pasting.state, 'waiting');
+				assert.equal(by_pasting.news, by_typing.news);
+				assert.equal(by_pasting.focus, 'reply');
+			});
+		});
+
+	test('lines pasted after the answer 2 are never read',
+		() => session(async (page) => {
+			await page.paste('2 10 0.1\n2\n1\n10\n');
+			const shown = await read_page(page);
+			assert.deepEqual(echoes_of(shown), ['2 10 0.1\n', '2\n']);
+			assert.equal(output_of(shown), transcript('replies_on_one_line').output.toString('latin1'));
+			assert.equal(shown.state, 'ended');
+			assert.equal(shown.ended_text, normal_end);
+		}));
+
 	// A WebDriver screenshot shows only the window, so that is made tall enough.
 	test('a session seen in the browser is kept as a screenshot', { skip: via !== 'file' },
 		() => session(async (page) => {
@@ -223,12 +254,15 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 
 	// Where the latest piece of the screen's text stands, in CSS pixels.
 	const place_of = (page, text) => page.evaluate((text) => {
-		const span = Array.from(document.querySelectorAll('#screen > span'))
-			.findLast((s) => s.textContent.includes(text));
-		const at = span.textContent.lastIndexOf(text);
+		const walker = document.createTreeWalker(document.getElementById('screen'), NodeFilter.SHOW_TEXT);
+		let node = null;
+		while (walker.nextNode())
+			if (walker.currentNode.data.includes(text))
+				node = walker.currentNode;
+		const at = node.data.lastIndexOf(text);
 		const range = document.createRange();
-		range.setStart(span.firstChild, at);
-		range.setEnd(span.firstChild, at + text.length);
+		range.setStart(node, at);
+		range.setEnd(node, at + text.length);
 		const box = range.getBoundingClientRect();
 		return { x: box.x, y: box.y + box.height / 2, right: box.right };
 	}, text);
@@ -247,7 +281,7 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			await page.chord('Control', 'c');
 			await page.type_reply('2');
 			shown = await read_page(page);
-			assert.equal(shown.pieces.at(-2).text, '2\n');
+			assert.equal(echoes_of(shown).at(-1), '2\n');
 			assert.equal(shown.state, 'ended');
 		}));
 
@@ -259,23 +293,54 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			});
 			await page.click(heading);
 			assert.equal((await read_page(page)).focus, 'reply');
+			await page.type('15');
+			// Backspace first of all, while the focus is on a button.
 			await page.evaluate(() => document.getElementById('save').focus());
-			await page.type('1');
 			await page.press('Backspace');
-			await page.type('2');
 			let shown = await read_page(page);
 			assert.equal(shown.focus, 'reply');
-			assert.equal(shown.reply_value, '2');
+			assert.equal(shown.reply_value, '1');
+			await page.evaluate(() => document.getElementById('save').focus());
+			await page.type('0');
+			shown = await read_page(page);
+			assert.equal(shown.focus, 'reply');
+			assert.equal(shown.reply_value, '10');
 			await page.evaluate(() => document.activeElement.blur());
 			await page.press('Enter');
 			shown = await read_page(page);
-			assert.equal(shown.pieces[1].text, '2\n');
+			assert.equal(shown.pieces[1].text, '10\n');
 			assert.equal(shown.news, '\n Enter natural frequency (Hz) \n');
+		}));
+
+	// Enter (or a click) on "Save session" saves and leaves the reply
+	// being typed as it was, with the focus back on it.
+	test('Enter on the focused "Save session" saves, and does not enter the reply',
+		() => session(async (page) => {
+			await page.evaluate(() => {
+				window.saves = 0;
+				document.getElementById('save').addEventListener('click', () => saves++);
+			});
+			await page.type_reply('1');
+			await page.type('10');
+			await page.press('Tab');
+			assert.equal((await read_page(page)).focus, 'save');
+			await page.press('Enter');
+			let shown = await read_page(page);
+			assert.equal(await page.evaluate(() => saves), 1);
+			assert.deepEqual(echoes_of(shown), ['1\n']);
+			assert.equal(shown.reply_value, '10');
+			assert.equal(shown.focus, 'reply');
+			await page.press('Enter');
+			shown = await read_page(page);
+			assert.deepEqual(echoes_of(shown), ['1\n', '10\n']);
+			assert.equal(await page.evaluate(() => saves), 1);
 		}));
 
 	test('Up and Down recall earlier replies, which can be edited before Enter',
 		() => session(async (page) => {
+			// An empty line is entered, and not remembered.
 			await page.type_reply('1');
+			await page.type_reply('');
 			await page.type_reply('10');
 			await page.type('x');
 			const steps = [
@@ -291,9 +356,63 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			await page.press('Enter');
 			// 15 G at 10 Hz is 15 times 0.0977749 inch.
 			const shown = await read_page(page);
-			assert.equal(shown.pieces.at(-2).text, '15\n');
+			assert.equal(echoes_of(shown).at(-1), '15\n');
 			assert.match(shown.news, /rel disp = {4}1\.467 inch/);
 			await page.press('ArrowUp');
 			assert.equal((await read_page(page)).reply_value, '15');
+		}));
+
+	// A reload or a closed tab would lose the replies on the screen.
+	test('leaving asks first while replies are unsaved, not at a fresh start',
+		() => session(async (page) => {
+			assert.equal(await page.leave_asks(), false, 'asked at a fresh start');
+			await page.type_reply('1 10 1');
+			assert.equal(await page.leave_asks(), true, 'did not ask with replies typed');
+			assert.deepEqual(echoes_of(await read_page(page)), ['1 10 1\n'], 'the session was lost');
+			await page.type_reply('2');
+			assert.equal(await page.leave_asks(), true, 'did not ask once the session had ended');
+			assert.equal((await read_page(page)).focus, 'restart');
+			await page.press('Enter');
+			assert.equal(await page.leave_asks(), false, 'asked after "Start again"');
+		}));
+
+	test('leaving does not ask once "Save session" has saved the replies',
+		() => session(async (page) => {
+			await page.type_reply('1 10 1');
+			await page.press('Tab');
+			await page.press('Enter');
+			assert.equal(await page.leave_asks(), false);
+		}));
+
+	// WebKitGTK's browser keeps its window wider than 447 px.
+	test('the reply field stays in view when the window is narrowed and widened again',
+		() => session(async (page) => {
+			await page.paste(plain_batch(10, { last: '1' }));
+			for (const width of [engine === 'webkit' ? 460 : 390, 760]) {
+				await page.resize({ width, height: 800 });
+				const at = await page.evaluate(() => {
+					const box = document.getElementById('reply').getBoundingClientRect();
+					return { top: box.top, bottom: box.bottom, height: innerHeight };
+				});
+				assert.ok(at.top >= 0 && at.bottom <= at.height,
+					`${width} px wide: the reply field spans ${at.top} to ${at.bottom} px of ${at.height}`);
+			}
+		}, { width: 760, height: 800 }));
+
+	test('the reply field is described by the question it answers',
+		() => session(async (page) => {
+			const collapsed = (text) => text.replace(/\s+/g, ' ').trim();
+			assert.equal(await page.reply_description(), collapsed(menu));
+			const ask_frequency = 'Enter natural frequency (Hz)';
+			for (const [line, question] of [
+				['1', ask_frequency],
+				['ten', ask_frequency],
+				['', ask_frequency],
+				['10', 'Enter absolute acceleration (G)'],
+				['1', 'rel disp = 0.09777 inch abs accel = 1 G Another case? 1=yes 2=no'],
+			]) {
+				await page.type_reply(line);
+				assert.equal(await page.reply_description(), question, `after ${JSON.stringify(line)}`);
+			}
 		}));
 });

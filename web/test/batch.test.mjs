@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: MIT
+// tarnvelk.html as an engineer's working tool, opened from disk in the
+// engine TARNVELK_ENGINE names: batches copied with Ctrl+C and pasted with
+// Ctrl+V, of the size and form real ones have, and text that is no batch
+// at all.  The screen must be what a console shows when the same lines are
+// typed into the native program, and "Save session" must give its bytes.
+// Where the expected text is too long to keep, its SHA-256 is kept:
+// digests.txt from console_transcript.mjs, and the batch digests that
+// every build of the program is held to.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { readFileSync, rmSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { awkward_batch, pasted_lines, random_text } from './batch.mjs';
+import { artefact_dir, engine, file_url, launch, temporary_folder, transcript, transcript_dir }
+	from './browser.mjs';
+
+const sha256 = (text) => createHash('sha256').update(text, 'utf8').digest('hex');
+
+function read_digests(file) {
+	const digests = new Map();
+	for (const line of readFileSync(file, 'utf8').split('\n'))
+		if (/^[^#\s]+ [0-9a-f]{64}$/.test(line))
+			digests.set(...line.split(' '));
+	return digests;
+}
+
+const console_digests = read_digests(new URL('digests.txt', import.meta.url));
+const tests_dir = path.dirname(transcript_dir);
+const batch_digests = read_digests(path.join(tests_dir, 'batch_digests.txt'));
+
+const menu = transcript('end_of_input_at_menu').output.toString('latin1');
+const ask_frequency = '\n Enter natural frequency (Hz) \n';
+// The replies 1 10 1 2, and what they bring after the frequency question.
+const one_case = transcript('disp_from_accel_one_case').output.toString('latin1');
+const one_case_rest = one_case.slice(menu.length + ask_frequency.length);
+const normal_end = 'The session has ended normally (exit status 1).';
+
+// The screen's text, the program's output alone (the text outside the
+// lines entered) and those lines, and the rest of the page's state.
+function read_screen() {
+	let output = '';
+	const echoes = [];
+	for (const block of document.getElementById('screen').children) {
+		for (const node of block.childNodes) {
+			if (node.nodeType === Node.TEXT_NODE)
+				output += node.data;
+			else
+				echoes.push(node.textContent);
+		}
+	}
+	return {
+		screen: document.getElementById('screen').textContent,
+		output,
+		echoes,
+		state: document.documentElement.dataset.state,
+		ended_text: document.getElementById('ended-text').textContent,
+		focus: document.activeElement.id,
+		reply_value: document.getElementById('reply').value,
+	};
+}
+
+// Long texts differ where their first differing line says.
+function assert_same_text(actual, expected, what) {
+	if (actual === expected)
+		return;
+	const a = actual.split('\n');
+	const e = expected.split('\n');
+	let line = 0;
+	while (a[line] === e[line])
+		line++;
+	assert.fail(`${what}: line ${line + 1} is ${JSON.stringify(a[line]?.slice(0, 200))}, `
+		+ `expected ${JSON.stringify(e[line]?.slice(0, 200))} (${actual.length} characters, `
+		+ `expected ${expected.length})`);
+}
+
+describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
+	let browser;
+	let downloads;
+
+	before(async () => {
+		downloads = temporary_folder();
+		browser = await launch({ downloads });
+	});
+
+	after(async () => {
+		await browser?.close();
+		rmSync(downloads, { recursive: true, force: true });
+	});
+
+	async function session(body) {
+		const page = await browser.open(file_url);
+		try {
+			await body(page);
+			await page.check();
+		} finally {
+			await page.close();
+		}
+	}
+
+	// A screen that is not the console's is kept beside the build, with the
+	// command that shows the difference.
+	function assert_console_transcript(screen, name) {
+		if (sha256(screen) === console_digests.get(name))
+			return;
+		const kept = path.join(artefact_dir, `paste-${name}-${engine}.txt`);
+		writeFileSync(kept, screen);
+		assert.fail(`the screen is not the console's transcript of ${name}; compare with\n`
+			+ `  node web/test/console_transcript.mjs build/program/tarnvelk ${name} | cmp - ${kept}`);
+	}
+
+	test('1,000 cases with awkward lines show as a console shows them, and are saved so',
+		() => session(async (page) => {
+			await page.paste(awkward_batch(1000));
+			const shown = await page.evaluate(read_screen);
+			assert_console_transcript(shown.screen, 'awkward-1000');
+			// The batch ends with the answer 2 and three lines never read.
+			assert.equal(shown.state, 'ended');
+			assert.equal(shown.ended_text, normal_end);
+			assert.equal(shown.echoes.at(-1), '2\n');
+			const saved = await page.save_session(downloads);
+			assert.ok(saved.equals(Buffer.from(shown.screen)), 'the saved session is not the screen');
+		}));
+
+	test('20,000 cases give the bytes every build gives, and the page goes on',
+		() => session(async (page) => {
+			const made = spawnSync('python3', [path.join(tests_dir, 'make_batch.py'), '1', '20000', '1'],
+				{ encoding: 'utf8', maxBuffer: 1 << 26 });
+			assert.equal(made.status, 0, made.stderr);
+			await page.paste(made.stdout);
+			const shown = await page.evaluate(read_screen);
+			assert.equal(createHash('sha256').update(shown.output, 'latin1').digest('hex'),
+				batch_digests.get('1'), 'the output differs from every other build\'s');
+			assert.deepEqual(shown.echoes, pasted_lines(made.stdout).map((line) => line + '\n'));
+			assert.equal(shown.state, 'ended');
+			const saved = await page.save_session(downloads);
+			assert.ok(saved.equals(Buffer.from(shown.screen)), 'the saved session is not the screen');
+			// The page goes on: from "Save session" to "Start again", then a case.
+			await page.press('Tab');
+			assert.equal((await page.evaluate(read_screen)).focus, 'restart');
+			await page.press('Enter');
+			await page.type_reply('1 10 1 2');
+			const again = await page.evaluate(read_screen);
+			assert.equal(again.screen, menu + '1 10 1 2\n' + one_case.slice(menu.length));
+		}));
+
+	test('random bytes pasted show what a console shows for the same bytes',
+		() => session(async (page) => {
+			await page.paste(random_text(20000));
+			assert_console_transcript((await page.evaluate(read_screen)).screen, 'random-text');
+		}));
+
+	// A log file with no line breaks: one word of 10 MB, which the program
+	// drops as an overlong number, asking the question again once.
+	test('a single line of 10 MB is one unreadable reply, and the page goes on',
+		() => session(async (page) => {
+			const size = 10 * 1024 * 1024;
+			await page.paste(`1\n${'1'.repeat(size)}\n`);
+			await page.type_reply('10 1 2');
+			// The line is too long to show in a message: the screen comes
+			// back with it replaced, wherever it stands whole.
+			const shown = await page.evaluate((size) => {
+				const screen = document.getElementById('screen').textContent;
+				const at = screen.indexOf('1'.repeat(size));
+				return {
+					state: document.documentElement.dataset.state,
+					without_line: at < 0 ? screen.slice(0, 10000)
+						: screen.slice(0, at) + '<line>' + screen.slice(at + size),
+				};
+			}, size);
+			assert_same_text(shown.without_line, menu + '1\n' + ask_frequency + '<line>\n'
+				+ ask_frequency + '10 1 2\n' + one_case_rest, 'the screen');
+			assert.equal(shown.state, 'ended');
+		}));
+
+	test('100,000 unreadable words are each dropped and their question asked again',
+		() => session(async (page) => {
+			const words = 'ten Hz - x2 e ++1 . n/a G kg\n';
+			await page.paste('1\n' + words.repeat(10000));
+			await page.type_reply('10 1 2');
+			const shown = await page.evaluate(read_screen);
+			assert_same_text(shown.screen, menu + '1\n' + ask_frequency
+				+ (words + ask_frequency.repeat(10)).repeat(10000) + '10 1 2\n' + one_case_rest,
+			'the screen');
+			assert.equal(shown.state, 'ended');
+		}));
+});

@@ -14,9 +14,9 @@
 // flushed only when the program is about to wait for input, and at the end.
 #include "tarnvelk.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 #include <tarnvelk/oscillator_relations.h>
@@ -112,15 +112,28 @@ bool run_case(dialogue_io &io, dialogue_state &st)
 	return ask_integer(io, ask_another, st.another_case) && st.another_case != 2;
 }
 
+// One line on standard error, what failed and the C library's words for
+// why, in one write; built in a fixed buffer, so that the program needs
+// nothing of the C++ runtime.  If standard error fails too, the status is
+// all that is left to say it.
+void report_error(std::string_view what, int error_number)
+{
+	char line[256];
+	std::size_t len = what.size(); // a short text of the program's own
+	std::memcpy(line, what.data(), len);
+	const char *reason = std::strerror(error_number);
+	std::size_t reason_len = std::min(std::strlen(reason), sizeof line - 1 - len);
+	std::memcpy(line + len, reason, reason_len);
+	len += reason_len;
+	line[len++] = '\n';
+	platform_write(stderr_fd, line, len);
+}
+
 int finish(console &con)
 {
 	if (console_flush(con))
 		return 1;
-	std::string line = "tarnvelk: write error: ";
-	line += std::strerror(con.out_error);
-	line += '\n';
-	// If standard error fails too, the status is all that is left to say it.
-	platform_write(stderr_fd, line.data(), line.size());
+	report_error("tarnvelk: write error: ", con.out_error);
 	return 2;
 }
 

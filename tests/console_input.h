@@ -2,7 +2,9 @@
 // A console whose input is a given text.  A text that fits the console's
 // buffer is put there as if it had been read, with the input ended after
 // it; a longer one comes from a temporary file, so that it arrives in
-// several reads.
+// several reads.  A text may also be cut: the bytes before the cut are in
+// the buffer as if one read had brought them, and the rest comes from a
+// temporary file when the console reads again.
 #ifndef TARNVELK_TESTS_CONSOLE_INPUT_H
 #define TARNVELK_TESTS_CONSOLE_INPUT_H
 
@@ -40,10 +42,15 @@ struct console_input {
 			con->in_ended = true;
 			return;
 		}
-		file = std::tmpfile();
-		std::fwrite(text.data(), 1, text.size(), file);
-		std::rewind(file);
-		tarnvelk::console_open(*con, fileno(file), -1);
+		open_file_with(text);
+	}
+
+	void load_cut(std::string_view text, std::size_t cut)
+	{
+		close();
+		open_file_with(text.substr(cut));
+		std::memcpy(con->in_buf, text.data(), cut);
+		con->in_len = cut;
 	}
 
 	tarnvelk::reply real(double &value) { return tarnvelk::read_real(*con, *scratch, value); }
@@ -60,6 +67,14 @@ struct console_input {
 	}
 
 private:
+	void open_file_with(std::string_view text)
+	{
+		file = std::tmpfile();
+		std::fwrite(text.data(), 1, text.size(), file);
+		std::rewind(file);
+		tarnvelk::console_open(*con, fileno(file), -1);
+	}
+
 	void close()
 	{
 		if (file != nullptr)

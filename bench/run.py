@@ -40,10 +40,10 @@ def build():
         subprocess.run(step, cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
 
 
-def write_cases(direction, count):
+def write_cases(direction, count, directory=CASES):
     """Random frequencies 1-2000 Hz and quantities 0.01-50, every answer
     1 but the last."""
-    path = os.path.join(CASES, f"dir{direction}_{count}.in")
+    path = os.path.join(directory, f"dir{direction}_{count}.in")
     if os.path.exists(path):
         return path
     rng = random.Random(count * 10 + direction)
@@ -129,9 +129,9 @@ def instructions(command, cases):
     return int(re.search(r"Collected : (\d+)", run.stderr).group(1))
 
 
-def instructions_per_case(command, direction):
-    many = instructions(command, write_cases(direction, 100000))
-    one = instructions(command, write_cases(direction, 1))
+def instructions_per_case(command, direction, directory=CASES):
+    many = instructions(command, write_cases(direction, 100000, directory))
+    one = instructions(command, write_cases(direction, 1, directory))
     return (many - one) / (100000 - 1)
 
 

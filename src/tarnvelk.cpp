@@ -61,6 +61,7 @@ constexpr std::string_view disp_unit = " inch";
 constexpr std::string_view accel_label = "\n abs accel = ";
 constexpr std::string_view accel_unit = " G\n";
 constexpr std::string_view ask_another = "\n\n Another case?  1=yes 2=no \n";
+constexpr std::string_view write_error = "tarnvelk: write error: ";
 
 bool ask_integer(dialogue_io &io, std::string_view question, std::int32_t &answer)
 {
@@ -114,8 +115,10 @@ bool run_case(dialogue_io &io, dialogue_state &st)
 
 // One line on standard error, what failed and the C library's words for
 // why, in one write; built in a fixed buffer, so that the program needs
-// nothing of the C++ runtime.  If standard error fails too, the status is
-// all that is left to say it.
+// nothing of the C++ runtime.  (what is one of the constants above: a
+// string_view made from a pointer at run time would make clang name the
+// runtime's exception handling.)  If standard error fails too, the status
+// is all that is left to say it.
 void report_error(std::string_view what, int error_number)
 {
 	char line[256];
@@ -133,7 +136,7 @@ int finish(console &con)
 {
 	if (console_flush(con))
 		return 1;
-	report_error("tarnvelk: write error: ", con.out_error);
+	report_error(write_error, con.out_error);
 	return 2;
 }
 

@@ -34,7 +34,7 @@ int main(int argc, char **argv)
 		auto bits = static_cast<std::uint32_t>(pattern);
 		float narrow = 0.0F;
 		std::memcpy(&narrow, &bits, sizeof narrow);
-		const double value = narrow;
+		const auto value = static_cast<double>(narrow);
 		char out[tarnvelk::result_field_max];
 		const std::string ours(out, tarnvelk::format_result(value, out));
 		const std::string expected = printf_formatted(value);

@@ -159,21 +159,28 @@ bool step_real_state(real_scan &s, int c)
 	}
 }
 
-// The longer decimals go to from_chars, or where the C library rounds as
-// exactly (the GNU C library), or has no from_chars, the slow way, to
-// strtod(); a dynamically linked program then needs nothing of the C++
-// runtime.
-bool read_long_decimal(const char *first, const char *last, double &magnitude)
+// A decimal too long for an exact scaling, its digits from first to last
+// and its sign, if any, just before first: gives the length of the reply,
+// from text, or 0 to leave it to the slow way, to strtod().  It goes to
+// from_chars, which rounds as strtod() does; but the slow way takes it
+// where the C library rounds as exactly (the GNU C library) or there is no
+// floating-point from_chars, so that a dynamically linked program then
+// needs nothing of the C++ runtime.
+std::size_t read_long_decimal(const char *text, const char *first, const char *last, double &value)
 {
 #if defined(TARNVELK_READ_BY_FROM_CHARS)
+	double magnitude = 0.0;
 	auto [stop, ec] = std::from_chars(first, last, magnitude);
 	// The text is a decimal that the scan has checked, which from_chars
 	// reads to its end; stopping short would mean the two disagree about
 	// its syntax, and the slow way is then the safe one.
-	return ec == std::errc{} && stop == last; // GCOVR_EXCL_BR_LINE: see above
+	if (ec != std::errc{} || stop != last) // GCOVR_EXCL_BR_LINE: see above
+		return 0;
+	value = first != text && first[-1] == '-' ? -magnitude : magnitude;
+	return static_cast<std::size_t>(last - text);
 #else
-	(void)first, (void)last, (void)magnitude;
-	return false;
+	(void)text, (void)first, (void)last, (void)value;
+	return 0;
 #endif
 }
 
@@ -234,10 +241,10 @@ std::size_t scan_short_decimal(const char *text, double &value)
 }
 
 // Any plain decimal, a byte at a time; kept out of line, so that the
-// short path above needs no more registers than it uses.  A mantissa up to 2^53 and a power
-// of ten up to 10^22 are exact, so one multiplication or division rounds
-// the value correctly; other decimals of up to 19 digits go to
-// read_long_decimal().
+// short path above needs no more registers than it uses.  A mantissa up
+// to 2^53 and a power of ten up to 10^22 are exact, so one multiplication
+// or division rounds the value correctly; other decimals of up to 19
+// digits go to read_long_decimal().
 [[gnu::noinline]] std::size_t scan_long_decimal(std::string_view text, double &value)
 {
 	const char *p = text.data();
@@ -277,13 +284,9 @@ std::size_t scan_short_decimal(const char *text, double &value)
 	}
 	if (p == end)
 		return 0;
-	double magnitude = 0.0;
-	if (mantissa <= (std::uint64_t{1} << 53) && scale >= -max_exact_power &&
-	    scale <= max_exact_power) {
-		magnitude = scaled_by_power_of_ten(static_cast<double>(mantissa), scale);
-	} else if (!read_long_decimal(number, p, magnitude)) {
-		return 0;
-	}
+	if (mantissa > (std::uint64_t{1} << 53) || scale < -max_exact_power || scale > max_exact_power)
+		return read_long_decimal(text.data(), number, p, value);
+	double magnitude = scaled_by_power_of_ten(static_cast<double>(mantissa), scale);
 	value = negative ? -magnitude : magnitude;
 	return static_cast<std::size_t>(p - text.data());
 }

@@ -12,6 +12,7 @@
 // the C library might not be (Windows' C runtime).
 #include "result_format.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -151,7 +152,7 @@ std::size_t spell_four_digits(bool negative, int digits, int exponent, char *out
 		first = (text & 0xFFU) | point << 8U | (text & ~std::uint64_t{0xFF}) << 8U;
 		second_at = kept > 1 ? kept + 1 : 1;
 		int magnitude = exponent < 0 ? -exponent : exponent;
-		std::uint64_t sign = exponent < 0 ? '-' : '+';
+		std::uint64_t sign = exponent < 0 ? std::uint64_t{'-'} : std::uint64_t{'+'};
 		auto tens = static_cast<std::uint64_t>(magnitude * 103 >> 10U);
 		auto ones = static_cast<std::uint64_t>(magnitude) - 10 * tens;
 		second = 'e' | sign << 8U | ('0' + tens) << 16U | ('0' + ones) << 24U;
@@ -174,8 +175,7 @@ std::size_t spell_by_library(double value, char *out, std::size_t size)
 	return static_cast<std::size_t>(
 		std::to_chars(out, out + size, value, std::chars_format::general, 4).ptr - out);
 #else
-	int n = std::snprintf(out, size, "%.4g", value);
-	return n < 0 ? 0 : static_cast<std::size_t>(n);
+	return static_cast<std::size_t>(std::max(std::snprintf(out, size, "%.4g", value), 0));
 #endif
 }
 

@@ -123,10 +123,10 @@ void report_error(std::string_view what, int error_number)
 {
 	char line[256];
 	std::size_t len = what.size(); // a short text of the program's own
-	std::memcpy(line, what.data(), len);
+	std::copy_n(what.data(), len, line);
 	const char *reason = std::strerror(error_number);
 	std::size_t reason_len = std::min(std::strlen(reason), sizeof line - 1 - len);
-	std::memcpy(line + len, reason, reason_len);
+	std::copy_n(reason, reason_len, line + len);
 	len += reason_len;
 	line[len++] = '\n';
 	platform_write(stderr_fd, line, len);

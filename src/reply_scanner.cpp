@@ -192,7 +192,14 @@ int digit_run_length(std::uint64_t w)
 {
 	std::uint64_t x = w ^ each_byte('0');
 	std::uint64_t not_digit = ((x + each_byte(0x76)) | x) & each_byte(0x80);
-	return not_digit == 0 ? 8 : std::countr_zero(not_digit) / 8;
+	// Counted in 32-bit halves: a 32-bit machine counts the zeros of a
+	// 64-bit word in libgcc, which a dynamically linked program would then
+	// need.
+	auto first_half = static_cast<std::uint32_t>(not_digit);
+	auto second_half = static_cast<std::uint32_t>(not_digit >> 32U);
+	if (first_half != 0)
+		return std::countr_zero(first_half) / 8;
+	return second_half != 0 ? 4 + std::countr_zero(second_half) / 8 : 8;
 }
 
 // The value of the first count (1 to 8) bytes of w, which are digits: they

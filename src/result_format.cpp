@@ -130,8 +130,10 @@ std::size_t spell_four_digits(bool negative, int digits, int exponent, char *out
 	constexpr int width = 8;
 	constexpr std::uint64_t point = '.';
 	std::uint64_t text = digits_as_text(digits);
-	// The digits up to the last that is not 0.
-	int kept = static_cast<int>(std::bit_width(text ^ each_byte('0')) + 7) / 8;
+	// The digits up to the last that is not 0, in the first half of the
+	// word: a 32-bit machine counts bits of a whole word in libgcc.
+	auto digit_values = static_cast<std::uint32_t>(text ^ each_byte('0'));
+	int kept = static_cast<int>(std::bit_width(digit_values) + 7) / 8;
 	std::uint64_t first = 0;
 	std::uint64_t second = 0;
 	int second_at = 0;

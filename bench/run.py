@@ -136,10 +136,16 @@ def instructions_per_case(command, direction, directory=CASES):
 
 
 def startup(runs, program):
+    """Median wall times of a one-case run and of the do-nothing program,
+    the median of their ratios, and the program's peak RSS (KiB) on one
+    case and on 10^5 cases."""
     pairs = spawn_pairs(runs, write_cases(1, 1), program, DO_NOTHING)
+    many = spawn_pairs(3, write_cases(1, 100000), program, DO_NOTHING)
     return (statistics.median(a for a, _, _, _ in pairs),
             statistics.median(b for _, b, _, _ in pairs),
-            statistics.median(a / b for a, b, _, _ in pairs))
+            statistics.median(a / b for a, b, _, _ in pairs),
+            max(a_rss for _, _, a_rss, _ in pairs),
+            max(a_rss for _, _, a_rss, _ in many))
 
 
 def syscalls(direction, count):
@@ -191,12 +197,14 @@ def main():
         print(f"| {name} | {instructions_per_case(command, 1):.0f} "
               f"| {instructions_per_case(command, 2):.0f} |", flush=True)
 
-    print("\n| start-up, 1 case, median wall time | program | do-nothing C | ratio |")
-    print("|---|---:|---:|---:|")
+    print("\n| start-up, 1 case, median wall time | program | do-nothing C | ratio "
+          "| peak RSS, 1 case | peak RSS, 10^5 cases |")
+    print("|---|---:|---:|---:|---:|---:|")
     for name, program in (("static (built from source)", PROGRAM),
                           ("dynamic, PIE (as in the .deb)", DYNAMIC)):
-        ours, nothing, ratio = startup(1000, program)
-        print(f"| {name} | {ours * 1e3:.3f} ms | {nothing * 1e3:.3f} ms | {ratio:.2f} |")
+        ours, nothing, ratio, rss_one, rss_many = startup(1000, program)
+        print(f"| {name} | {ours * 1e3:.3f} ms | {nothing * 1e3:.3f} ms | {ratio:.2f} "
+              f"| {rss_one / 1024:.2f} MiB | {rss_many / 1024:.2f} MiB |")
 
     largest = counts[-1]
     calls, in_bytes, out_bytes = syscalls(1, largest)

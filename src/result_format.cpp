@@ -81,7 +81,10 @@ bool round_to_four_digits(double magnitude, int &digits, int &exponent)
 {
 	if (!(magnitude >= 1e-15 && magnitude < 1e15))
 		return false;
-	int e = (binary_exponent_of(magnitude) * 1233) >> 12; // within one of the decade
+	// The decade of the power of two below magnitude (1233 / 4096 is just
+	// below log10(2), and exact enough over this range): magnitude's own
+	// decade or the one below, so the scaled value is at least 1000.
+	int e = (binary_exponent_of(magnitude) * 1233) >> 12;
 	double scaled = scaled_by_power_of_ten(magnitude, 3 - e);
 	if (scaled >= 10000.0) {
 		e++;

@@ -187,19 +187,20 @@ std::size_t read_long_decimal(const char *text, const char *first, const char *l
 // How many of the eight bytes of w, from the first, are decimal digits.
 // After the xor a digit's byte is 0 to 9, and adding 0x76 sets its top bit
 // only for 10 and more; a carry out of a byte that is no digit can only
-// spoil the bytes after it.
+// spoil the bytes after it.  A 64-bit machine counts the zeros below the
+// first mark in one instruction.  A 32-bit one would count them in libgcc,
+// which a dynamically linked program would then need, so there the first
+// mark, 1 << (8k + 7), is multiplied by the bytes 1 to 8, which puts 8 - k
+// in the top byte: no branch either, which would go one way or the other
+// as the replies' lengths vary.
 int digit_run_length(std::uint64_t w)
 {
 	std::uint64_t x = w ^ each_byte('0');
 	std::uint64_t not_digit = ((x + each_byte(0x76)) | x) & each_byte(0x80);
-	// Counted in 32-bit halves: a 32-bit machine counts the zeros of a
-	// 64-bit word in libgcc, which a dynamically linked program would then
-	// need.
-	auto first_half = static_cast<std::uint32_t>(not_digit);
-	auto second_half = static_cast<std::uint32_t>(not_digit >> 32U);
-	if (first_half != 0)
-		return std::countr_zero(first_half) / 8;
-	return second_half != 0 ? 4 + std::countr_zero(second_half) / 8 : 8;
+	if constexpr (sizeof(void *) >= sizeof not_digit)
+		return not_digit == 0 ? 8 : std::countr_zero(not_digit) / 8;
+	std::uint64_t first_mark = not_digit & (~not_digit + 1);
+	return 8 - static_cast<int>((first_mark >> 7U) * 0x0807060504030201U >> 56U);
 }
 
 // The value of the first count (1 to 8) bytes of w, which are digits: they

@@ -92,12 +92,13 @@ bool round_to_four_digits(double magnitude, int &digits, int &exponent)
 	}
 	auto whole = static_cast<int>(scaled);
 	double fraction = scaled - whole;
-	bool up = fraction > 0.5;
+	// Which way rounds is as likely as not: a comparison's value rather
+	// than a branch, which the processor would guess wrong half the time.
+	digits = whole + static_cast<int>(fraction > 0.5);
 	if (fraction == 0.5) {
 		int direction = rounding_direction(magnitude, 3 - e, scaled);
-		up = direction > 0 || (direction == 0 && whole % 2 == 1);
+		digits = whole + static_cast<int>(direction > 0 || (direction == 0 && whole % 2 == 1));
 	}
-	digits = up ? whole + 1 : whole;
 	exponent = e;
 	if (digits == 10000) {
 		digits = 1000;

@@ -197,10 +197,12 @@ int digit_run_length(std::uint64_t w)
 {
 	std::uint64_t x = w ^ each_byte('0');
 	std::uint64_t not_digit = ((x + each_byte(0x76)) | x) & each_byte(0x80);
-	if constexpr (sizeof(void *) >= sizeof not_digit)
+	if constexpr (sizeof(void *) >= sizeof not_digit) {
 		return not_digit == 0 ? 8 : std::countr_zero(not_digit) / 8;
-	std::uint64_t first_mark = not_digit & (~not_digit + 1);
-	return 8 - static_cast<int>((first_mark >> 7U) * 0x0807060504030201U >> 56U);
+	} else {
+		std::uint64_t first_mark = not_digit & (~not_digit + 1);
+		return 8 - static_cast<int>((first_mark >> 7U) * 0x0807060504030201U >> 56U);
+	}
 }
 
 // The value of the first count (1 to 8) bytes of w, which are digits: they

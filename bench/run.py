@@ -137,15 +137,15 @@ def instructions_per_case(command, direction, directory=CASES):
 
 def startup(runs, program):
     """Median wall times of a one-case run and of the do-nothing program,
-    the median of their ratios, and the program's peak RSS (KiB) on one
-    case and on 10^5 cases."""
+    the median of their ratios, and the program's median peak RSS (KiB) on
+    one case and on 10^5 cases."""
     pairs = spawn_pairs(runs, write_cases(1, 1), program, DO_NOTHING)
     many = spawn_pairs(3, write_cases(1, 100000), program, DO_NOTHING)
     return (statistics.median(a for a, _, _, _ in pairs),
             statistics.median(b for _, b, _, _ in pairs),
             statistics.median(a / b for a, b, _, _ in pairs),
-            max(a_rss for _, _, a_rss, _ in pairs),
-            max(a_rss for _, _, a_rss, _ in many))
+            statistics.median(a_rss for _, _, a_rss, _ in pairs),
+            statistics.median(a_rss for _, _, a_rss, _ in many))
 
 
 def syscalls(direction, count):

@@ -40,10 +40,10 @@ def build():
         subprocess.run(step, cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
 
 
-def write_cases(direction, count):
+def write_cases(direction, count, directory=CASES):
     """Random frequencies 1-2000 Hz and quantities 0.01-50, every answer
     1 but the last."""
-    path = os.path.join(CASES, f"dir{direction}_{count}.in")
+    path = os.path.join(directory, f"dir{direction}_{count}.in")
     if os.path.exists(path):
         return path
     rng = random.Random(count * 10 + direction)
@@ -129,17 +129,23 @@ def instructions(command, cases):
     return int(re.search(r"Collected : (\d+)", run.stderr).group(1))
 
 
-def instructions_per_case(command, direction):
-    many = instructions(command, write_cases(direction, 100000))
-    one = instructions(command, write_cases(direction, 1))
+def instructions_per_case(command, direction, directory=CASES):
+    many = instructions(command, write_cases(direction, 100000, directory))
+    one = instructions(command, write_cases(direction, 1, directory))
     return (many - one) / (100000 - 1)
 
 
 def startup(runs, program):
+    """Median wall times of a one-case run and of the do-nothing program,
+    the median of their ratios, and the program's median peak RSS (KiB) on
+    one case and on 10^5 cases."""
     pairs = spawn_pairs(runs, write_cases(1, 1), program, DO_NOTHING)
+    many = spawn_pairs(3, write_cases(1, 100000), program, DO_NOTHING)
     return (statistics.median(a for a, _, _, _ in pairs),
             statistics.median(b for _, b, _, _ in pairs),
-            statistics.median(a / b for a, b, _, _ in pairs))
+            statistics.median(a / b for a, b, _, _ in pairs),
+            statistics.median(a_rss for _, _, a_rss, _ in pairs),
+            statistics.median(a_rss for _, _, a_rss, _ in many))
 
 
 def syscalls(direction, count):
@@ -191,12 +197,14 @@ def main():
         print(f"| {name} | {instructions_per_case(command, 1):.0f} "
               f"| {instructions_per_case(command, 2):.0f} |", flush=True)
 
-    print("\n| start-up, 1 case, median wall time | program | do-nothing C | ratio |")
-    print("|---|---:|---:|---:|")
+    print("\n| start-up, 1 case, median wall time | program | do-nothing C | ratio "
+          "| peak RSS, 1 case | peak RSS, 10^5 cases |")
+    print("|---|---:|---:|---:|---:|---:|")
     for name, program in (("static (built from source)", PROGRAM),
                           ("dynamic, PIE (as in the .deb)", DYNAMIC)):
-        ours, nothing, ratio = startup(1000, program)
-        print(f"| {name} | {ours * 1e3:.3f} ms | {nothing * 1e3:.3f} ms | {ratio:.2f} |")
+        ours, nothing, ratio, rss_one, rss_many = startup(1000, program)
+        print(f"| {name} | {ours * 1e3:.3f} ms | {nothing * 1e3:.3f} ms | {ratio:.2f} "
+              f"| {rss_one / 1024:.2f} MiB | {rss_many / 1024:.2f} MiB |")
 
     largest = counts[-1]
     calls, in_bytes, out_bytes = syscalls(1, largest)

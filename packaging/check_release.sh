@@ -5,11 +5,12 @@
 # position-independent, stack-protected, with read-only relocations bound
 # at start-up.  (hardening-check's fortify test is left out: it fails when
 # the program calls no function that _FORTIFY_SOURCE can check, as here;
-# control-flow protection is not among Debian's hardening flags.)  Then
-# every program of the release, unpacked from its .deb, tarball or zip and
-# run on its machine's emulator, must print the batch's known bytes; each
-# tarball's README.md must find the pictures it shows, and the zip's
-# README.txt must name the zip's files and its steps run the program.
+# control-flow protection is not among Debian's hardening flags.)  A
+# program's package must depend on libc6 alone.  Then every program of the
+# release, unpacked from its .deb, tarball or zip and run on its machine's
+# emulator, must print the batch's known bytes; each tarball's README.md
+# must find the pictures it shows, and the zip's README.txt must name the
+# zip's files and its steps run the program.
 # usage: packaging/check_release.sh RELEASE_DIR
 set -eu
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -51,6 +52,13 @@ for deb in "$release"/*.deb; do
 	dpkg-deb -x "$deb" "$root"
 	for program in "$root"/usr/bin/*; do
 		[ -f "$program" ] || continue
+		# Linked dynamically, the program needs the C library alone.
+		depends=$(dpkg-deb -f "$deb" Depends)
+		case $depends in
+		*,*) echo "$deb depends on $depends, not on libc6 alone"; exit 1 ;;
+		"libc6 (>= "*")") ;;
+		*) echo "$deb depends on $depends, not on libc6 alone"; exit 1 ;;
+		esac
 		hardening-check --nofortify --nocfprotection "$program"
 		hardened=$((hardened + 1))
 		same_bytes "$(emulator "$deb")" "$program"

@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <string_view>
 
 #include <tarnvelk/oscillator_relations.h>
@@ -66,6 +65,8 @@ constexpr std::string_view disp_unit = " inch";
 constexpr std::string_view accel_label = "\n abs accel = ";
 constexpr std::string_view accel_unit = " G\n";
 constexpr std::string_view ask_another = "\n\n Another case?  1=yes 2=no \n";
+constexpr std::string_view read_error = "tarnvelk: read error: ";
+constexpr std::string_view write_error = "tarnvelk: write error: ";
 
 bool ask_integer(dialogue_io &io, std::string_view question, std::int32_t &answer)
 {
@@ -117,22 +118,22 @@ bool run_case(dialogue_io &io, dialogue_state &st)
 	return ask_integer(io, ask_another, st.another_case) && st.another_case != 2;
 }
 
-// One line on standard error, "tarnvelk: WHAT error: " and the system's
-// words for the errno, and the status that tells a script so.  The words
-// are short, and a fixed buffer cuts any that are not.
-int report_failure(std::string_view what, int error)
+// One line on standard error, what failed and the C library's words for
+// why, in one write; built in a fixed buffer, so that the program needs
+// nothing of the C++ runtime.  (what is one of the constants above: a
+// string_view made from a pointer at run time would make clang name the
+// runtime's exception handling.)  If standard error fails too, the status
+// is all that is left to say it.
+int report_error(std::string_view what, int error_number)
 {
 	char line[256];
-	std::size_t len = 0;
-	for (std::string_view part : {std::string_view("tarnvelk: "), what,
-	                              std::string_view(" error: "),
-	                              std::string_view(std::strerror(error))}) {
-		std::size_t n = std::min(part.size(), sizeof line - 1 - len);
-		std::memcpy(line + len, part.data(), n);
-		len += n;
-	}
+	std::size_t len = what.size(); // a short text of the program's own
+	std::copy_n(what.data(), len, line);
+	const char *reason = std::strerror(error_number);
+	std::size_t reason_len = std::min(std::strlen(reason), sizeof line - 1 - len);
+	std::copy_n(reason, reason_len, line + len);
+	len += reason_len;
 	line[len++] = '\n';
-	// If standard error fails too, the status is all that is left to say it.
 	platform_write(stderr_fd, line, len);
 	return 2;
 }
@@ -145,9 +146,9 @@ int report_failure(std::string_view what, int error)
 int finish(console &con)
 {
 	if (con.in_error != 0)
-		return report_failure("read", con.in_error);
+		return report_error(read_error, con.in_error);
 	if (!console_flush(con))
-		return report_failure("write", con.out_error);
+		return report_error(write_error, con.out_error);
 	return 1;
 }
 

@@ -2,7 +2,12 @@
 // A console whose input is a given text.  A text that fits the console's
 // buffer is put there as if it had been read, with the input ended after
 // it; a longer one comes from a temporary file, so that it arrives in
-// several reads.
+// several reads.  A text may also be cut: the bytes before the cut are in
+// the buffer as if one read had brought them, and the rest comes from the
+// file when the console reads again.  Each text read from the file goes
+// after the last, and the file is read from its start: so one file serves
+// a console's every text, as some systems (Wine) run out of temporary
+// files long before a test runs out of texts.
 #ifndef TARNVELK_TESTS_CONSOLE_INPUT_H
 #define TARNVELK_TESTS_CONSOLE_INPUT_H
 
@@ -26,13 +31,16 @@ struct console_input {
 	std::FILE *file = nullptr;
 
 	explicit console_input(std::string_view text) { load(text); }
-	~console_input() { close(); }
+	~console_input()
+	{
+		if (file != nullptr)
+			std::fclose(file);
+	}
 	console_input(const console_input &) = delete;
 	console_input &operator=(const console_input &) = delete;
 
 	void load(std::string_view text)
 	{
-		close();
 		if (text.size() <= sizeof con->in_buf) {
 			tarnvelk::console_open(*con, -1, -1);
 			std::memcpy(con->in_buf, text.data(), text.size());
@@ -40,10 +48,21 @@ struct console_input {
 			con->in_ended = true;
 			return;
 		}
-		file = std::tmpfile();
-		std::fwrite(text.data(), 1, text.size(), file);
-		std::rewind(file);
+		load_cut(text, 0);
+	}
+
+	void load_cut(std::string_view text, std::size_t cut)
+	{
+		if (file == nullptr)
+			file = std::tmpfile();
+		std::fseek(file, 0, SEEK_END);
+		long start = std::ftell(file);
+		std::fwrite(text.data() + cut, 1, text.size() - cut, file);
+		std::fflush(file);
+		std::fseek(file, start, SEEK_SET);
 		tarnvelk::console_open(*con, fileno(file), -1);
+		std::memcpy(con->in_buf, text.data(), cut);
+		con->in_len = cut;
 	}
 
 	tarnvelk::reply real(double &value) { return tarnvelk::read_real(*con, *scratch, value); }
@@ -54,17 +73,9 @@ struct console_input {
 	{
 		std::string s(tarnvelk::console_ahead(*con));
 		char buf[4096];
-		for (std::size_t r; file != nullptr && (r = std::fread(buf, 1, sizeof buf, file)) > 0;)
+		for (std::size_t r; !con->in_ended && (r = std::fread(buf, 1, sizeof buf, file)) > 0;)
 			s.append(buf, r);
 		return s;
-	}
-
-private:
-	void close()
-	{
-		if (file != nullptr)
-			std::fclose(file);
-		file = nullptr;
 	}
 };
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The reply scanner against the C library functions it must agree with.
+// The reply scanner and the result format against the C library functions
+// they must agree with.
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "console_input.h"
+#include "printf_reference.h"
+#include "result_format.h"
 
 namespace {
 
@@ -68,11 +71,14 @@ TEST(differential, real_replies_agree_with_strtod)
 		std::string text = i % 2 ? random_real_text(rng) : random_decimal_text(rng);
 		if (rng() % 4 == 0)
 			text = (rng() % 2 ? "-" : "+") + text;
-		in.load(text + " ");
+		// Alone at the end of the input, or followed by more, where the
+		// scanner can take a word of text at a time.
+		std::string input = text + (rng() % 2 ? " " : " and the next reply");
+		in.load(input);
 		double value = 0.0;
 		reply r = in.real(value);
 		ASSERT_NE(r, reply::end) << text;
-		std::size_t taken = text.size() + 1 - in.rest().size();
+		std::size_t taken = input.size() - in.rest().size();
 		char *end = nullptr;
 		errno = 0;
 		double expected = std::strtod(text.c_str(), &end);
@@ -95,6 +101,71 @@ TEST(differential, real_replies_agree_with_strtod)
 	EXPECT_GT(read_count, 100000);
 }
 
+std::uint64_t bits_of(double value)
+{
+	return std::bit_cast<std::uint64_t>(value);
+}
+
+// The edges of the scanner's paths: seven and eight digits, which a word
+// of text holds or does not, with and without a point; 19 and 20 digits,
+// which a 64-bit mantissa holds or does not; 2^53 and its neighbours, the
+// last mantissa that converts exactly; the largest powers of ten a double
+// holds exactly and the first it does not.  Each reply is followed by
+// more text, and comes whole and cut by a read at every byte.
+TEST(differential, real_reply_edges_agree_with_strtod_in_any_pieces)
+{
+	const char *const edges[] = {
+		"1234567", "12345678", "123456789", "1234.567", "1234.5678", "0.0123457",
+		".1234567", ".12345678", "1234567.", "12345678.", "0.5", "7", "0", ".0",
+		"1234567890123456789", "12345678901234567890", "9999999999999999999",
+		"18446744073709551615", "18446744073709551616", "1.234567890123456789",
+		"123456789012345678.9", "0.00000000000000000001",
+		"9007199254740992", "9007199254740993", "9007199254740994", "9007199254740995",
+		"9007199254740993.0", "900719925474099.3", "9007199254740993e-10",
+		"1e22", "1e23", "1e-22", "1e-23", "9007199254740992e22", "9007199254740992e-22",
+		"9007199254740993e22", "10000000000000000000000", "0.0000000000000000000001",
+		"1.7976931348623157e308", "4.9e-324",
+	};
+	const std::string after = "\n" + std::string(20, ' ') + "1";
+	console_input in("");
+	for (const char *edge : edges) {
+		for (const char *sign : {"", "-", "+"}) {
+			const std::string reply_text = sign + std::string(edge);
+			const std::string text = reply_text + after;
+			const double expected = std::strtod(reply_text.c_str(), nullptr);
+			for (std::size_t cut = 0; cut <= text.size(); cut++) {
+				in.load_cut(text, cut);
+				double value = 0.0;
+				ASSERT_EQ(in.real(value), reply::read) << reply_text << " cut at " << cut;
+				ASSERT_EQ(bits_of(value), bits_of(expected)) << reply_text << " cut at " << cut;
+				ASSERT_EQ(in.rest(), after) << reply_text << " cut at " << cut;
+			}
+		}
+	}
+}
+
+TEST(differential, integer_reply_edges_agree_with_strtol_in_any_pieces)
+{
+	const char *const edges[] = {
+		"0", "-0", "+7", "1234567", "12345678", "123456789", "2147483647",
+		"2147483648", "-2147483648", "-2147483649", "4294967296", "-4294967297",
+		"9223372036854775807", "9223372036854775808", "99999999999999999999",
+	};
+	const std::string after = "\n" + std::string(20, ' ') + "1";
+	console_input in("");
+	for (const char *edge : edges) {
+		const std::string text = edge + after;
+		const long expected = std::clamp<long>(std::strtol(edge, nullptr, 10), INT32_MIN, INT32_MAX);
+		for (std::size_t cut = 0; cut <= text.size(); cut++) {
+			in.load_cut(text, cut);
+			std::int32_t value = 0;
+			ASSERT_EQ(in.integer(value), reply::read) << edge << " cut at " << cut;
+			ASSERT_EQ(value, expected) << edge << " cut at " << cut;
+			ASSERT_EQ(in.rest(), after) << edge << " cut at " << cut;
+		}
+	}
+}
+
 TEST(differential, integer_replies_agree_with_strtol)
 {
 	std::mt19937_64 rng(2007);
@@ -110,6 +181,33 @@ TEST(differential, integer_replies_agree_with_strtol)
 		long expected = std::strtol(text.c_str(), nullptr, 10);
 		expected = std::clamp<long>(expected, INT32_MIN, INT32_MAX);
 		ASSERT_EQ(value, expected) << text;
+	}
+}
+
+std::string formatted(double value)
+{
+	char out[tarnvelk::result_field_max];
+	return {out, tarnvelk::format_result(value, out)};
+}
+
+// Every four digits at every decimal exponent that the result format spells
+// itself, of either sign, exactly and beside: every layout of the digits,
+// point, zeros and exponent, and every way the last digits can be zeros.
+// Then halfway between each two neighbours of four digits, where rounding
+// decides, and the doubles on either side of that.
+TEST(differential, every_four_digits_at_every_exponent_agree_with_printf)
+{
+	for (int exponent = -16; exponent <= 16; exponent++) {
+		const double scale = std::pow(10.0, exponent - 3);
+		for (int digits = 1000; digits <= 9999; digits++) {
+			for (double half : {0.0, 0.5}) {
+				const double v = (digits + half) * scale;
+				for (double w : {v, std::nextafter(v, 0.0), std::nextafter(v, HUGE_VAL)}) {
+					ASSERT_EQ(formatted(w), printf_formatted(w)) << std::hexfloat << w;
+					ASSERT_EQ(formatted(-w), printf_formatted(-w)) << std::hexfloat << -w;
+				}
+			}
+		}
 	}
 }
 

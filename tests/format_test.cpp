@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "printf_reference.h"
 #include "result_format.h"
 
 namespace {
@@ -20,18 +21,6 @@ std::string formatted(double value)
 {
 	char out[result_field_max];
 	return {out, format_result(value, out)};
-}
-
-// The C library's own "%8.4g", the reference for every value but NaNs:
-// glibc writes the sign of a NaN and mingw-w64's printf does not, and the
-// program writes it everywhere, as glibc does.
-std::string printf_formatted(double value)
-{
-	if (std::isnan(value))
-		return std::signbit(value) ? "    -nan" : "     nan";
-	char out[64];
-	int n = std::snprintf(out, sizeof out, "%8.4g", value);
-	return {out, static_cast<std::size_t>(n)};
 }
 
 TEST(result_format, worked_examples)
@@ -50,6 +39,43 @@ TEST(result_format, worked_examples)
 	EXPECT_EQ(formatted(std::numeric_limits<double>::quiet_NaN()), "     nan");
 	EXPECT_EQ(formatted(-std::numeric_limits<double>::quiet_NaN()), "    -nan");
 	EXPECT_EQ(formatted(-0.0), "      -0");
+}
+
+// Where the fifth digit is a 5 and nothing follows it in decimal, the
+// double decides: an exact tie goes to the even digit, and a double a
+// little above or below it, as most decimals are, goes that way.  The
+// expected texts are Python's "%8.4g", and the negatives the C library's.
+TEST(result_format, ties_and_doubles_beside_them)
+{
+	const struct {
+		double value;
+		const char *text;
+	} rows[] = {
+		{1234.5, "    1234"},
+		{1235.5, "    1236"},
+		{9999.5, "   1e+04"},
+		{0.0625, "  0.0625"},
+		{1.0005, "       1"},                  // 1.000499999...
+		{1.0015, "   1.002"},                  // 1.001500000...06
+		{0.00012345, "0.0001234"},             // below
+		{0.00012355, "0.0001235"},             // below
+		{2.5e-05, " 2.5e-05"},
+		{12345.0, "1.234e+04"},
+		{12355.0, "1.236e+04"},
+		{99995000000000.0, "   1e+14"},
+		{99994999999999.98, "9.999e+13"},
+		{123450000000000.0, "1.234e+14"},
+		{123449999999999.98, "1.234e+14"},
+		{123450000000000.02, "1.235e+14"},
+		{12345000000.000002, "1.235e+10"},
+		{1234499.9999999998, "1.234e+06"},
+		{1234500.0000000002, "1.235e+06"},
+	};
+	for (const auto &row : rows) {
+		EXPECT_EQ(formatted(row.value), row.text) << std::hexfloat << row.value;
+		EXPECT_EQ(formatted(-row.value), printf_formatted(-row.value))
+			<< std::hexfloat << -row.value;
+	}
 }
 
 TEST(result_format, matches_printf)

@@ -212,6 +212,22 @@ deb)
 		[ "$needed" = "shlibs:Depends=$depends" ] ||
 			fail "libtarnvelk1 depends on $depends; dpkg-shlibdeps says $needed"
 	fi
+	# The program and the shared library need the C library alone (libm
+	# is part of it), and so the program's package depends on libc6 alone;
+	# but for a sanitized build, which needs the sanitizers' runtime.
+	if [ -z "$sanitize" ]; then
+		for elf in "$program/usr/bin/tarnvelk" "$shared"; do
+			others=$(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' |
+				grep -v -x -e libc.so.6 -e libm.so.6 || true)
+			[ -z "$others" ] || fail "$elf needs $others besides the C library"
+		done
+		depends=$(dpkg-deb -f "$packages"/tarnvelk_*.deb Depends)
+		case $depends in
+		*,*) fail "tarnvelk depends on $depends, not on libc6 alone" ;;
+		"libc6 (>= "*")") ;;
+		*) fail "tarnvelk depends on $depends, not on libc6 alone" ;;
+		esac
+	fi
 	depends=$(dpkg-deb -f "$packages"/libtarnvelk-dev_*.deb Depends)
 	[ "$depends" = "libtarnvelk1 (= $project_version)" ] ||
 		fail "libtarnvelk-dev depends on $depends, not on libtarnvelk1 (= $project_version)"

@@ -93,11 +93,20 @@ bool fill(console &con)
 	return fill_utf16(con);
 }
 
+// Whether text begins with prefix.  Not string_view::starts_with, which
+// goes through substr, whose out-of-range exception would bring the C++
+// runtime's exception handling into a program that needs none.
+bool begins_with(std::string_view text, std::string_view prefix)
+{
+	return text.size() >= prefix.size() &&
+	       std::memcmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
 // Whether the bytes so far begin a mark without being all of one yet.
 bool could_become_a_mark(std::string_view start)
 {
 	return std::any_of(std::begin(marks), std::end(marks), [start](std::string_view mark) {
-		return start.size() < mark.size() && mark.starts_with(start);
+		return start.size() < mark.size() && begins_with(mark, start);
 	});
 }
 
@@ -113,11 +122,11 @@ bool fill_first(console &con)
 		if (!read_more(con, con.in_len))
 			return con.in_len != 0;
 	const std::string_view start(con.in_buf, con.in_len);
-	if (start.starts_with(utf8_mark))
+	if (begins_with(start, utf8_mark))
 		con.in_pos = utf8_mark.size();
-	if (start.starts_with(utf16_le_mark))
+	if (begins_with(start, utf16_le_mark))
 		con.in_encoding = input_encoding::utf16_le;
-	if (start.starts_with(utf16_be_mark))
+	if (begins_with(start, utf16_be_mark))
 		con.in_encoding = input_encoding::utf16_be;
 	// Both UTF-16 marks are two bytes long.
 	if (con.in_encoding != input_encoding::bytes)

@@ -14,14 +14,8 @@
 configure_file(doc/tarnvelk.1.in tarnvelk.1 @ONLY)
 configure_file(doc/tarnvelk.3.in tarnvelk.3 @ONLY)
 
-# Debian keeps libraries, and the files that tell compilers where they are,
-# in a directory per architecture: lintian insists on it for the .deb, and
-# pkg-config and CMake search there under /usr and /usr/local alike.  A
-# libdir other than plain lib, chosen when configuring, is kept.
+# The libdir as given, or Debian's folder per architecture (CMakeLists.txt).
 set(tarnvelk_libdir ${CMAKE_INSTALL_LIBDIR})
-if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib")
-	set(tarnvelk_libdir lib/${CMAKE_LIBRARY_ARCHITECTURE})
-endif()
 
 # A Windows user unzips the program into a folder of its own and finds
 # everything there, side by side.
@@ -40,8 +34,9 @@ set(config_dir ${tarnvelk_libdir}/cmake/tarnvelk)
 set(install_time ${PROJECT_SOURCE_DIR}/cmake/install_time.cmake)
 if(NOT WIN32 AND PROJECT_IS_TOP_LEVEL)
 	install(CODE "include(\"${install_time}\")
-		tarnvelk_note_missing_folders(${program_dir} ${program_doc_dir}/doc
-			${program_doc_dir}/examples ${CMAKE_INSTALL_MANDIR}/man1
+		tarnvelk_note_missing_folders(${program_dir} ${program_doc_dir}
+			${program_doc_dir}/examples ${CMAKE_INSTALL_DATAROOTDIR}/licenses/tarnvelk
+			${CMAKE_INSTALL_MANDIR}/man1
 			${CMAKE_INSTALL_MANDIR}/man3 ${CMAKE_INSTALL_INCLUDEDIR}/tarnvelk
 			${tarnvelk_libdir}/pkgconfig ${config_dir})")
 endif()
@@ -73,30 +68,38 @@ if(TARGET tarnvelk)
 endif()
 
 # The libraries, their headers, and the files that find them for CMake and
-# pkg-config.  The shared library itself goes alone into component lib,
-# without the execute bit Debian forbids for it; the DLL goes beside the
-# program, where Windows looks for it.  Both libraries have the same
-# headers, which go in with the archive: CMake wants a rule for the shared
-# library's too, so that rule is in a component that nothing installs,
-# and each header is installed, and named in the manifest, once.
-install(TARGETS tarnvelk_oscillator_relations EXPORT tarnvelk-targets
-	ARCHIVE DESTINATION ${tarnvelk_libdir} COMPONENT dev
-	FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
-install(TARGETS tarnvelk_shared EXPORT tarnvelk-targets
-	ARCHIVE DESTINATION ${tarnvelk_libdir} COMPONENT dev
-	LIBRARY DESTINATION ${tarnvelk_libdir} COMPONENT lib NAMELINK_COMPONENT dev
-		PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
-	RUNTIME DESTINATION ${program_dir} COMPONENT lib
-	FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-		COMPONENT headers_installed_with_the_archive EXCLUDE_FROM_ALL)
-# A library put into one of the dynamic loader's folders is found once
-# ldconfig has run (cmake/install_time.cmake).
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
-	install(CODE "include(\"${install_time}\")
-		tarnvelk_after_library_install(${tarnvelk_libdir})" COMPONENT lib)
+# pkg-config, each library as chosen (TARNVELK_SHARED_LIBRARY,
+# TARNVELK_ARCHIVE) and in an export set of its own, so that the CMake
+# package finds either one alone.  The shared library itself goes alone
+# into component lib; the DLL goes beside the program, where Windows looks
+# for it.  Both libraries have the same headers, which go in with the
+# first library installed: CMake wants a rule for the other's too, so that
+# rule is in a component that nothing installs, and each header is
+# installed, and named in the manifest, once.
+set(headers_component dev)
+if(TARNVELK_ARCHIVE)
+	install(TARGETS tarnvelk_oscillator_relations EXPORT tarnvelk-archive-targets
+		ARCHIVE DESTINATION ${tarnvelk_libdir} COMPONENT dev
+		FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
+	install(EXPORT tarnvelk-archive-targets NAMESPACE tarnvelk:: DESTINATION ${config_dir}
+		COMPONENT dev)
+	set(headers_component headers_installed_with_the_archive EXCLUDE_FROM_ALL)
 endif()
-install(EXPORT tarnvelk-targets NAMESPACE tarnvelk:: DESTINATION ${config_dir}
-	COMPONENT dev)
+if(TARNVELK_SHARED_LIBRARY AND TARGET tarnvelk_shared)
+	install(TARGETS tarnvelk_shared EXPORT tarnvelk-shared-targets
+		ARCHIVE DESTINATION ${tarnvelk_libdir} COMPONENT dev
+		LIBRARY DESTINATION ${tarnvelk_libdir} COMPONENT lib NAMELINK_COMPONENT dev
+		RUNTIME DESTINATION ${program_dir} COMPONENT lib
+		FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT ${headers_component})
+	install(EXPORT tarnvelk-shared-targets NAMESPACE tarnvelk:: DESTINATION ${config_dir}
+		COMPONENT dev)
+	# A library put into one of the dynamic loader's folders is found once
+	# ldconfig has run (cmake/install_time.cmake).
+	if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
+		install(CODE "include(\"${install_time}\")
+			tarnvelk_after_library_install(${tarnvelk_libdir})" COMPONENT lib)
+	endif()
+endif()
 include(CMakePackageConfigHelpers)
 write_basic_package_version_file(tarnvelk-config-version.cmake
 	COMPATIBILITY SameMajorVersion)
@@ -107,31 +110,26 @@ install(FILES cmake/tarnvelk-config.cmake
 if(NOT WIN32)
 	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.3${man_page_suffix}
 		DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
-	# tarnvelk.pc depends on the prefix, which is known only when the
-	# files are installed: under /usr or /usr/local it names no directories
-	# if the library and headers go where compilers look anyway.
-	file(RELATIVE_PATH pc_dir_to_prefix /${tarnvelk_libdir}/pkgconfig /)
-	string(REGEX REPLACE "/$" "" pc_dir_to_prefix ${pc_dir_to_prefix})
-	if(CMAKE_INSTALL_INCLUDEDIR STREQUAL "include"
-			AND tarnvelk_libdir MATCHES "^lib(64|/${CMAKE_LIBRARY_ARCHITECTURE})?$")
-		set(pc_dirs_searched_anyway ON)
-	else()
-		set(pc_dirs_searched_anyway OFF)
-	endif()
+	# tarnvelk.pc names the prefix, which is known only when the files are
+	# installed.
 	configure_file(cmake/install_pkg_config.cmake.in install_pkg_config.cmake @ONLY)
 	install(SCRIPT ${PROJECT_BINARY_DIR}/install_pkg_config.cmake COMPONENT dev)
 
-	# What Debian wants in every package besides: the licence in its
-	# machine-readable form and the changelog, each under the package's
-	# own documentation folder.  An install of everything has one, named
-	# after the project; the library packages' own are installed only with
-	# their components, as cpack installs them.
+	# The licence, where users and the tools of Arch and Fedora look for
+	# it, in an install of everything, which names no component.
+	install(FILES LICENSE DESTINATION ${program_doc_dir})
+	install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/licenses/tarnvelk)
+
+	# What Debian wants in each .deb instead: the licence in its
+	# machine-readable form and the changelog, under the package's own
+	# documentation folder, installed only by cpack, which names the
+	# components.
 	set(changelog "")
 	if(GZIP)
 		set(changelog ${PROJECT_BINARY_DIR}/changelog.gz)
 	endif()
 	install(FILES packaging/copyright ${changelog} DESTINATION ${program_doc_dir}
-		COMPONENT program)
+		COMPONENT program EXCLUDE_FROM_ALL)
 	install(FILES packaging/copyright ${changelog}
 		DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libtarnvelk1
 		COMPONENT lib EXCLUDE_FROM_ALL)

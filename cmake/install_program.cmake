@@ -50,8 +50,9 @@ if(WIN32)
 endif()
 
 install(FILES ${readme} DESTINATION ${program_doc_dir} COMPONENT program)
-# The README shows the charts from doc/, so they keep that place beside it.
-install(DIRECTORY doc/ DESTINATION ${program_doc_dir}/doc COMPONENT program
-	FILES_MATCHING PATTERN "*.svg" PATTERN "*.png" PATTERN examples EXCLUDE)
+# The charts that the README shows, beside it; the web page's screenshot is
+# of no use without the page.
+install(FILES doc/acceleration_chart.svg doc/displacement_chart.svg
+	DESTINATION ${program_doc_dir} COMPONENT program)
 install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.1${man_page_suffix}
 	DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)

@@ -9,9 +9,10 @@
 # programs are built against the library through CMake and through
 # pkg-config, and run: each must print the bits of TABLE, which the build's
 # own C++ functions printed for tests/consumer/cases.txt.
-# An install into /usr or /usr/local, as the .debs make, has a tarnvelk.pc
-# that names no directories, and one into a prefix of one's own a
-# tarnvelk.pc that finds them.
+# tarnvelk.pc is a plain one: pkg-config prints no folder of /usr, and
+# puts those it prints under a sysroot.  The CMake package works without
+# the archive, as packagers often leave it out, and says which target is
+# missing.
 # usage: install_test.sh prefix|package|deb BUILD_DIR SOURCE_DIR VERSION CXX CC CXXFLAGS TABLE
 set -eu
 how=$1 build=$2 source=$3 project_version=$4 cxx=$5 cc=$6 cxxflags=$7 table=$8
@@ -89,12 +90,12 @@ check_consumer() {
 	leaked=$(nm -D --defined-only "$scratch/consumer/libplugin.so" | awk '/tarnvelk/ { print $3 }')
 	[ -z "$leaked" ] || fail "a plugin with libtarnvelk.a inside exports" $leaked
 
-	# A tarnvelk.pc for /usr or /usr/local names no directories, since
-	# compilers search those anyway; CPATH and LIBRARY_PATH stand in for
-	# that search under the scratch root.
+	# A tarnvelk.pc for /usr, unpacked under a scratch root, is used as
+	# for a sysroot.
 	export PKG_CONFIG_LIBDIR="${pc%/*}"
-	case $(pkg-config --variable=prefix tarnvelk) in
-	/usr | /usr/local) export CPATH="$root/include" LIBRARY_PATH="$libdir" ;;
+	prefix=$(pkg-config --variable=prefix tarnvelk)
+	case $root in
+	*"$prefix") export PKG_CONFIG_SYSROOT_DIR="${root%"$prefix"}" ;;
 	esac
 
 	# The flags are split into words on purpose, as on a command line.  The
@@ -123,18 +124,43 @@ check_consumer() {
 	agree python3 "$consumer/ctypes_consumer.py" "$libdir/libtarnvelk.so.1"
 }
 
-# pkg-config prints no directory for the tarnvelk.pc $1 of an install into
-# $2, /usr or /usr/local, also through a symbolic link to the file.
-expect_system_pc() {
+# pkg-config prints what a compiler needs for the tarnvelk.pc $1 of an
+# install into the prefix $2 with the libdir $3: nothing of /usr, which is
+# searched anyway, the folders of any other prefix; also through a symbolic
+# link to the file.
+expect_pc() {
+	dirs="-I$2/include -L$2/$3 "
+	[ "$2" != /usr ] || dirs=
 	mkdir -p "$scratch/linked"
 	ln -sf "$1" "$scratch/linked/tarnvelk.pc"
 	for dir in "${1%/*}" "$scratch/linked"; do
 		got=$(PKG_CONFIG_LIBDIR=$dir pkg-config --cflags --libs tarnvelk)
-		[ "$got" = "-ltarnvelk " ] || fail "pkg-config --cflags --libs tarnvelk for $2 prints: $got"
+		[ "$got" = "${dirs}-ltarnvelk " ] ||
+			fail "pkg-config --cflags --libs tarnvelk for $2 prints: $got"
 		got=$(PKG_CONFIG_LIBDIR=$dir pkg-config --static --libs tarnvelk)
-		[ "$got" = "-ltarnvelk -lm " ] || fail "pkg-config --static --libs tarnvelk for $2 prints: $got"
-		got=$(PKG_CONFIG_LIBDIR=$dir pkg-config --variable=includedir tarnvelk)
-		[ "$got" = "$2/include" ] || fail "tarnvelk.pc for $2 has the includedir $got"
+		[ "$got" = "-L$2/$3 -ltarnvelk -lm " ] || [ "$2" = /usr ] ||
+			fail "pkg-config --static --libs tarnvelk for $2 prints: $got"
+	done
+}
+
+# Without libtarnvelk.a under the prefix $1, a consumer of the shared
+# library alone builds, and one that asks for the archive is told it is
+# not installed; as is one that asks for a component that does not exist.
+check_without_archive() {
+	rm "$(find "$1" -name libtarnvelk.a)"
+	cmake -S "$consumer" -B "$scratch/shared_only" -DCOMPONENTS=tarnvelk \
+		-DCMAKE_PREFIX_PATH="$1" -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+		-DCMAKE_C_FLAGS="$sanitize" >/dev/null
+	cmake --build "$scratch/shared_only" >/dev/null
+	agree "$scratch/shared_only/c_consumer"
+	for components in oscillator_relations no_such; do
+		out=$(cmake -S "$consumer" -B "$scratch/$components" -DCOMPONENTS=$components \
+			-DCMAKE_PREFIX_PATH="$1" 2>&1) && fail "find_package took COMPONENTS $components"
+		out=$(printf '%s' "$out" | tr -s ' \n' '  ')
+		case $out in
+		*"tarnvelk::$components is not installed here (installed: tarnvelk::tarnvelk)"*) ;;
+		*) fail "find_package(tarnvelk COMPONENTS $components) says: $out" ;;
+		esac
 	done
 }
 
@@ -143,7 +169,10 @@ prefix)
 	cmake --install "$build" --prefix "$scratch/usr" >/dev/null
 	expect_files "$scratch/usr" bin/tarnvelk share/man/man1/tarnvelk.1.gz \
 		share/doc/tarnvelk/README.md.gz include/tarnvelk/oscillator_relations.h \
-		include/tarnvelk/tarnvelk.h share/man/man3/tarnvelk.3.gz
+		include/tarnvelk/tarnvelk.h share/man/man3/tarnvelk.3.gz \
+		share/doc/tarnvelk/LICENSE share/licenses/tarnvelk/LICENSE
+	# Debian's own files are for the .debs.
+	[ ! -e "$scratch/usr/share/doc/tarnvelk/copyright" ] || fail "Debian's copyright is installed"
 	# The manifest, from which uninstalling works, names each installed
 	# file once; and the documentation has one folder, the project's.
 	find "$scratch/usr" ! -type d | sort >"$scratch/installed"
@@ -153,12 +182,15 @@ prefix)
 		fail "documentation folders other than tarnvelk's:" $(ls "$scratch/usr/share/doc")
 	run_one_case "$scratch/usr/bin/tarnvelk"
 	check_consumer "$scratch/usr" "$scratch/usr/share/doc/tarnvelk/examples/displacement.c"
+	expect_pc "$pc" "$scratch/usr" "${libdir#"$scratch/usr/"}"
 	# What the target uninstall runs; an install staged under DESTDIR, as a
 	# packager installs for /usr/local, is removed from there.
 	cmake -D build_dir="$build" -P "$source/cmake/uninstall.cmake" >/dev/null
 	[ ! -e "$scratch/usr" ] || fail "uninstalling leaves" $(find "$scratch/usr")
-	DESTDIR=$scratch/stage cmake --install "$build" --prefix /usr/local >/dev/null
-	expect_system_pc "$(find "$scratch/stage/usr/local" -name tarnvelk.pc)" /usr/local
+	DESTDIR=$scratch/stage/ cmake --install "$build" --prefix /usr/local >/dev/null
+	pc=$(find "$scratch/stage/usr/local" -name tarnvelk.pc)
+	libdir=${pc%/pkgconfig/tarnvelk.pc}
+	expect_pc "$pc" /usr/local "${libdir#"$scratch/stage/usr/local/"}"
 	cmake -D build_dir="$build" -P "$source/cmake/uninstall.cmake" >/dev/null
 	[ ! -e "$scratch/stage" ] || fail "uninstalling from DESTDIR leaves" $(find "$scratch/stage")
 	;;
@@ -187,7 +219,7 @@ deb)
 	done
 	program=$scratch/tarnvelk
 	expect_files "$program" usr/share/doc/tarnvelk/README.md.gz
-	ls "$program"/usr/share/doc/tarnvelk/doc/*.svg >/dev/null || fail "no chart in tarnvelk"
+	ls "$program"/usr/share/doc/tarnvelk/*.svg >/dev/null || fail "no chart in tarnvelk"
 	gzip -dc "$program/usr/share/man/man1/tarnvelk.1.gz" | cmp - "$build/tarnvelk.1" ||
 		fail "the packaged manual page is not the built one"
 	run_one_case "$program/usr/bin/tarnvelk"
@@ -236,9 +268,12 @@ deb)
 	for name in libtarnvelk1 libtarnvelk-dev; do
 		dpkg-deb -x "$packages/${name}_${project_version}_"*.deb "$scratch/library"
 	done
-	expect_system_pc "$(find "$scratch/library/usr" -name tarnvelk.pc)" /usr
+	pc=$(find "$scratch/library/usr" -name tarnvelk.pc)
+	libdir=${pc%/pkgconfig/tarnvelk.pc}
+	expect_pc "$pc" /usr "${libdir#"$scratch/library/usr/"}"
 	check_consumer "$scratch/library/usr" \
 		"$scratch/library/usr/share/doc/libtarnvelk-dev/examples/displacement.c"
+	check_without_archive "$scratch/library/usr"
 	;;
 *)
 	fail "usage: install_test.sh prefix|package|deb BUILD_DIR SOURCE_DIR VERSION CXX CC CXXFLAGS TABLE"

@@ -19,3 +19,8 @@ if(CPACK_TARNVELK_STATIC)
 	endif()
 	message(STATUS "${CPACK_GENERATOR} only, no .deb: ${no_deb}")
 endif()
+# Time stamps as of the changelog's latest entry, for a build with Debian's
+# flags that names none (cmake/debian_flags.cmake).
+if(CPACK_TARNVELK_SOURCE_DATE_EPOCH AND "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+	set(ENV{SOURCE_DATE_EPOCH} "${CPACK_TARNVELK_SOURCE_DATE_EPOCH}")
+endif()

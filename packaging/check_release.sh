@@ -65,6 +65,8 @@ for deb in "$release"/*.deb; do
 	done
 done
 for archive in "$release"/*.tar.gz "$release"/*.zip; do
+	# The source and the debugging information hold no program.
+	case ${archive##*/} in tarnvelk-[0-9.]*[0-9].tar.gz | *-debug-*.tar.gz) continue ;; esac
 	root=$scratch/$(basename "$archive")
 	mkdir "$root"
 	case $archive in

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the release of the last commit twice, from two clones at different
-# paths, the second with another umask, time zone, locale and, where the
-# machine lets it, host name; then requires the same files with the same
-# bytes, and no build path or host name inside any of them.  A difference
-# is explained by diffoscope.
+# Builds the release of the last commit twice: from a clone, and then from
+# the source tarball of that release, unpacked without .git at another path,
+# with another umask, time zone, locale and, where the machine lets it, host
+# name; then requires the same files with the same bytes, and no build path
+# or host name inside any of them.  A difference is explained by
+# diffoscope.
 # usage: packaging/check_reproducible.sh [SCRATCH_DIR]
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,10 +16,11 @@ first=$scratch/one/tarnvelk
 second=$scratch/elsewhere/deeper/tarnvelk-again
 rm -rf "$scratch/one" "$scratch/elsewhere" "$scratch/unpacked"
 git clone -q "$source" "$first"
-# The second clone's files too are as its umask makes them.
-(umask 077 && git clone -q "$source" "$second")
-
 (umask 022 && TZ=UTC LC_ALL=C.UTF-8 "$first/packaging/release.sh" "$scratch/one/release")
+# The second tree's files too are as its umask makes them.
+mkdir -p "${second%/*}"
+(umask 077 && tar -C "${second%/*}" -xzf "$scratch"/one/release/tarnvelk-[0-9.]*[0-9].tar.gz &&
+	mv "${second%/*}"/tarnvelk-[0-9.]*[0-9] "$second")
 other_host=reproducible-check-host
 run_second() {
 	umask 077

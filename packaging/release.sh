@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds every file of a release into DIR and writes DIR/SHA256SUMS:
+#   the source, tarnvelk-VERSION.tar.gz (packaging/source_tarball.sh);
 #   the .debs, dynamically linked with Debian's hardening flags, for amd64
-#   (program and libraries) and for arm64 and i386 (program);
+#   (program and libraries) and for arm64 and i386 (program), with the
+#   debugging information of their programs and library by build ID in
+#   tarnvelk-VERSION-debug-ARCH.tar.gz;
 #   the portable static programs for Linux x86-64, aarch64 and i686 as
 #   tarballs with their manual, README and licence;
 #   the zip for Windows users; and the web page.
 # It installs nothing: when a tool is missing it names the Debian package
-# and stops.  The same commit gives the same bytes wherever and whenever it
-# is built: time stamps come from SOURCE_DATE_EPOCH (the last commit's time
+# and stops.  DIR may be new, empty or hold an earlier release: it replaces
+# the files of its own release and refuses a DIR that holds any other.  The
+# same sources give the same bytes wherever and whenever they are built,
+# from a clone or from the source tarball: time stamps come from
+# SOURCE_DATE_EPOCH (the time of the latest entry of packaging/changelog
 # unless set), the build paths are mapped away, and archive members are
 # sorted, owned by root and stamped with that time.
 # Each build's log is in build/release/NAME.log.
@@ -20,39 +26,59 @@ if (($# != 1)); then
 	exit 2
 fi
 source=$(cd "$(dirname "$0")/.." && pwd)
+if [ -e "$1" ] && [ ! -d "$1" ]; then
+	echo "release.sh: $1 is not a folder" >&2
+	exit 1
+fi
 mkdir -p "$1"
 out=$(cd "$1" && pwd)
 work=$source/build/release
+if [ "$out" = "$source" ]; then
+	echo "release.sh: $1 is the source tree; name a folder for the release alone" >&2
+	exit 1
+fi
+if [ ! -w "$out" ]; then
+	echo "release.sh: cannot write to $out" >&2
+	exit 1
+fi
 
 # The caller's settings must not show in the result.
 umask 022
 export TZ=UTC LC_ALL=C.UTF-8
 unset CXXFLAGS CPPFLAGS LDFLAGS CFLAGS
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-	SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct)
-fi
-export SOURCE_DATE_EPOCH
-
 version=$(sed -n 's/^[[:space:]]*VERSION \([0-9.]*\)$/\1/p' "$source/CMakeLists.txt" | head -n 1)
 emscripten_toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 
 # What a release holds; zip members are matched by name anywhere in the
 # zip.
-artifacts=(
+artifacts=("tarnvelk-${version}.tar.gz"
 	"tarnvelk_${version}_amd64.deb" "libtarnvelk1_${version}_amd64.deb"
 	"libtarnvelk-dev_${version}_amd64.deb"
 	"tarnvelk_${version}_arm64.deb" "tarnvelk_${version}_i386.deb"
+	"tarnvelk-${version}-debug-amd64.tar.gz" "tarnvelk-${version}-debug-arm64.tar.gz"
+	"tarnvelk-${version}-debug-i386.tar.gz"
 	"tarnvelk-${version}-linux-x86_64.tar.gz" "tarnvelk-${version}-linux-aarch64.tar.gz"
 	"tarnvelk-${version}-linux-i686.tar.gz"
 	"tarnvelk-${version}-win64.zip" "tarnvelk-${version}.html")
+
+# Someone else's files in DIR stay as they are, and so the release goes
+# elsewhere.
+others=$(cd "$out" && find . -mindepth 1 -maxdepth 1 -printf '%P\n' | LC_ALL=C sort |
+	grep -v -x -F -e SHA256SUMS "${artifacts[@]/#/-e}" || true)
+if [ -n "$others" ]; then
+	echo "release.sh: $out holds files that are not of a tarnvelk $version release:" >&2
+	printf '%s\n' "$others" | sed 's/^/  /' >&2
+	echo "release.sh: name an empty or new folder" >&2
+	exit 1
+fi
 zip_members=(tarnvelk.exe tarnvelk.dll 'libtarnvelk*.dll.a' tarnvelk.h tarnvelk.html
 	README.txt manual.html manual.css LICENSE.txt)
 
 # The tools, each with the Debian package that has it.
 tools=(cmake:cmake make:make g++:g++ git:git gzip:gzip tar:tar zip:zip unzip:unzip
 	sha256sum:coreutils file:file mandoc:mandoc dpkg-buildflags:dpkg-dev dpkg-shlibdeps:dpkg-dev
-	dpkg-deb:dpkg aarch64-linux-gnu-g++:g++-aarch64-linux-gnu
+	dpkg-parsechangelog:dpkg-dev dpkg-deb:dpkg objcopy:binutils aarch64-linux-gnu-g++:g++-aarch64-linux-gnu
 	i686-linux-gnu-g++:g++-i686-linux-gnu
 	x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
 	x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64 emcc:emscripten)
@@ -64,6 +90,11 @@ if ((${#missing[@]})); then
 	echo "release.sh: install the Debian packages $(printf '%s\n' "${missing[@]}" | sort -u | tr '\n' ' ')first" >&2
 	exit 1
 fi
+
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+	SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$source/packaging/changelog" -STimestamp)
+fi
+export SOURCE_DATE_EPOCH
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -89,33 +120,24 @@ prefix_map="-ffile-prefix-map=$source=."
 
 # usage: deb NAME DEBIAN_ARCH [CMAKE_ARGUMENT...]
 # The .debs of a dynamically linked build with Debian's flags, hardening
-# all on.
+# all on, as the preset deb makes them (cmake/debian_flags.cmake); and the
+# debugging information that build kept, in a tarball.
 deb() {
 	local name=$1 arch=$2
 	shift 2
-	local flags
-	flags=$(cd "$source" && DEB_HOST_ARCH=$arch DEB_BUILD_MAINT_OPTIONS=hardening=+all \
-		dpkg-buildflags --export=sh)
-	(
-		eval "$flags"
-		build "$name" -DTARNVELK_STATIC=OFF "-DCMAKE_CXX_FLAGS=$CPPFLAGS $CXXFLAGS $prefix_map" \
-			"-DCMAKE_EXE_LINKER_FLAGS=$LDFLAGS" "-DCMAKE_SHARED_LINKER_FLAGS=$LDFLAGS" "$@"
-	)
+	build "$name" -DTARNVELK_STATIC=OFF -DTARNVELK_DEBIAN_FLAGS=ON "$@"
+	deterministic_tar "$work/$name" debug >"$out/tarnvelk-$version-debug-$arch.tar.gz"
 }
 
-# usage: cross_depends ARCH TRIPLET PROGRAM
-# dpkg-shlibdeps names the cross toolchain's own packages (libc6:arm64,
-# libgcc-s1-arm64-cross) for a cross-built program; on its machine they
-# are libc6 and libgcc-s1.
+# usage: cross_depends PROGRAM
+# The C library a cross-built program needs, from the newest version of
+# the C library's symbols it calls: the cross toolchain's C library, which
+# dpkg-shlibdeps would go by, has no symbols file and is newer than many a
+# machine that runs the program.
 cross_depends() {
-	local scratch depends
-	scratch=$(mktemp -d)
-	mkdir "$scratch/debian"
-	touch "$scratch/debian/control"
-	depends=$(cd "$scratch" && DEB_HOST_ARCH=$1 dpkg-shlibdeps -O -l"/usr/$2/lib" "$3" 2>/dev/null)
-	rm -rf "$scratch"
-	depends=${depends#shlibs:Depends=}
-	printf '%s\n' "$depends" | sed "s/:$1//g; s/-$1-cross//g"
+	local needed
+	needed=$(objdump -T "$1" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -V | tail -n 1)
+	echo "libc6 (>= $needed)"
 }
 
 # usage: package_debs NAME
@@ -138,7 +160,7 @@ tarball() {
 	cmake --install "$work/$1" --component program --prefix "$stage/$2" --strip \
 		>>"$work/$1.log"
 	cp "$source/LICENSE" "$source/README.md" "$stage/$2/"
-	ln -s share/doc/tarnvelk/doc "$stage/$2/doc"
+	ln -s share/doc/tarnvelk "$stage/$2/doc"
 	deterministic_tar "$stage" "$2" >"$out/$2.tar.gz"
 }
 
@@ -158,7 +180,10 @@ deterministic_zip() {
 	(cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | zip -X -q -@ "$2")
 }
 
-rm -f "$out"/*.deb "$out"/*.tar.gz "$out"/*.zip "$out"/*.html "$out/SHA256SUMS"
+(cd "$out" && rm -f SHA256SUMS "${artifacts[@]}")
+
+packaging_source=$(sh "$source/packaging/source_tarball.sh" "$out")
+echo "release.sh: the source, ${packaging_source##*/}"
 
 # The web page first: the Windows zip takes it too.
 (
@@ -171,11 +196,18 @@ deb deb-amd64 amd64
 package_debs deb-amd64
 # Debian's name for the machine, GNU's, and the toolchain file's.
 for cross in arm64:aarch64-linux-gnu:arm64 i386:i686-linux-gnu:i686; do
-	IFS=: read -r arch triplet toolchain <<<"$cross"
+	IFS=: read -r arch _ toolchain <<<"$cross"
 	deb "deb-$arch" "$arch" -DCMAKE_TOOLCHAIN_FILE="$source/cmake/toolchain-$toolchain.cmake"
-	depends=$(cross_depends "$arch" "$triplet" "$work/deb-$arch/tarnvelk")
+	depends=$(cross_depends "$work/deb-$arch/tarnvelk")
+	# The i386 program does its arithmetic in SSE2 registers, which
+	# Debian's i386 baseline lacks, so that it prints the same bits as
+	# every other build; Debian's isa-support stops its install on a
+	# processor without them.
+	predepends=
+	[ "$arch" != i386 ] || predepends=sse2-support
 	cmake "$work/deb-$arch" -DCPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF \
-		"-DCPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS=$depends" -DCPACK_COMPONENTS_ALL=program \
+		"-DCPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS=$depends" \
+		"-DCPACK_DEBIAN_PROGRAM_PACKAGE_PREDEPENDS=$predepends" -DCPACK_COMPONENTS_ALL=program \
 		>>"$work/deb-$arch.log"
 	package_debs "deb-$arch"
 done
@@ -206,8 +238,7 @@ unzip -q "$work/windows-packages/$zip_name" -d "$work/windows-stage"
 deterministic_zip "$work/windows-stage" "$out/$zip_name"
 
 # What is there, and what is not.
-made=$(cd "$out" && find . -maxdepth 1 -type f \( -name '*.deb' -o -name '*.tar.gz' \
-	-o -name '*.zip' -o -name '*.html' \) -printf '%f\n' | LC_ALL=C sort)
+made=$(cd "$out" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort)
 (cd "$out" && printf '%s\n' "$made" | xargs sha256sum >SHA256SUMS)
 lacking=0
 report_missing() {

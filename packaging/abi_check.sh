@@ -73,6 +73,8 @@ check)
 	for file in "$@"; do
 		cp "$file" "$scratch/${file##*/}"
 	done
+	# A read-only source tree gives read-only copies.
+	chmod -R u+w "$scratch"
 	header=$scratch/include/tarnvelk/tarnvelk.h
 	c_interface=$scratch/c_interface.cpp
 	set -- "$scratch"/*.cpp

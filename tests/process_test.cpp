@@ -183,12 +183,18 @@ shell_result run_shell(const std::string &command)
 	return r;
 }
 
+// The program's path for the shell, which may hold a space.
+std::string quoted_exe()
+{
+	return std::string("\"") + TARNVELK_EXE + "\"";
+}
+
 TEST(program, reports_input_that_cannot_be_read_and_output_that_cannot_be_written)
 {
 	// Reading a directory fails with EISDIR, and a closed descriptor with
 	// EBADF.  What was written before a failed read stays, and the line on
 	// standard error comes after it.
-	const std::string exe = TARNVELK_EXE;
+	const std::string exe = quoted_exe();
 	struct row {
 		std::string command;
 		std::string output; // standard output and standard error
@@ -213,7 +219,7 @@ TEST(program, reports_input_that_cannot_be_read_and_output_that_cannot_be_writte
 
 TEST(program, ends_quietly_when_its_reader_goes_away)
 {
-	const std::string exe = TARNVELK_EXE;
+	const std::string exe = quoted_exe();
 	shell_result got = run_shell("yes 1 | " + exe + " | head -c 100 | wc -c");
 	EXPECT_EQ(got.status, 0);
 	EXPECT_EQ(got.output, "100\n");

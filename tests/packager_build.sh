@@ -1,0 +1,121 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# Builds tarnvelk as a distribution packager does, from the source tarball
+# and with none of the project's own scripts or presets:
+# - the tarball unpacked, without .git, under a path with a space; the
+#   Debian files of tests/packager/debian added, with the project's
+#   changelog, copyright and symbols file; dpkg-buildpackage, whose dh
+#   configures with CMAKE_BUILD_TYPE=None, dpkg-buildflags' flags (all
+#   hardening), /usr and lib/x86_64-linux-gnu, and installs under DESTDIR;
+# - every test run by ctest, as a user who is not root, with the source tree
+#   read-only;
+# - lintian --pedantic (errors and warnings fail) and hardening-check on
+#   the .debs;
+# - the library alone built and installed with an explicit libdir lib
+#   under a prefix with a space, and with an absolute libdir, as Nix and
+#   Guix pass it: the files where they were asked for, and a program built
+#   against each through pkg-config and through CMake.
+# Run as root, as CI runs it.
+# usage: tests/packager_build.sh SCRATCH_DIR
+set -eu
+# The system's tools alone, as in a clean build root.
+PATH=/usr/sbin:/usr/bin:/sbin:/bin
+export PATH
+source=$(cd "$(dirname "$0")/.." && pwd)
+rm -rf "$1"
+mkdir -p "$1"
+scratch=$(cd "$1" && pwd)
+top="$scratch/packager build"
+mkdir -p "$top"
+
+fail() {
+	echo "packager_build: $*"
+	exit 1
+}
+
+echo "packager_build: the source tarball, unpacked"
+tarball=$(sh "$source/packaging/source_tarball.sh" "$scratch")
+tar -C "$top" -xzf "$tarball"
+tree=$top/$(basename "$tarball" .tar.gz)
+[ ! -e "$tree/.git" ] || fail "the source tarball holds .git"
+cp -R "$source/tests/packager/debian" "$tree/debian"
+cp "$source/packaging/changelog" "$source/packaging/copyright" "$tree/debian/"
+cp "$source/packaging/libtarnvelk1.symbols" "$tree/debian/libtarnvelk1.symbols"
+
+echo "packager_build: dpkg-buildpackage -b"
+(cd "$tree" && DEB_BUILD_OPTIONS="nocheck parallel=2" dpkg-buildpackage -b -uc -us)
+build=$(find "$tree" -maxdepth 1 -name 'obj-*' -type d)
+[ -n "$build" ] || fail "dh made no build folder"
+grep -q '^CMAKE_BUILD_TYPE:[A-Z]*=None$' "$build/CMakeCache.txt" ||
+	fail "dh's build type None was not kept"
+
+echo "packager_build: ctest as nobody, the source tree read-only"
+home=$scratch/home
+mkdir "$home"
+chown -R nobody "$build" "$home"
+chmod -R a-w "$tree"
+chmod -R u+w "$build"
+status=0
+(cd "$build" && HOME=$home setpriv --reuid=nobody --regid=nogroup --clear-groups \
+	ctest --output-on-failure -j2) || status=$?
+chmod -R u+w "$tree"
+[ "$status" -eq 0 ] || fail "ctest failed as nobody on the read-only tree"
+
+echo "packager_build: lintian --pedantic and hardening-check"
+lintian --pedantic --fail-on error,warning "$top"/*.deb
+for deb in "$top"/*.deb; do
+	dpkg-deb -x "$deb" "$scratch/debs"
+done
+# The library's functions have no arrays on the stack to protect, and call
+# none of the C library's that _FORTIFY_SOURCE checks; control-flow
+# protection is not among Debian's flags.
+hardening-check --nofortify --nocfprotection "$scratch"/debs/usr/bin/tarnvelk
+hardening-check --nofortify --nostackprotector --nocfprotection \
+	"$scratch"/debs/usr/lib/*/libtarnvelk.so.1.*
+
+# usage: libdir_build NAME PREFIX LIBDIR [DESTDIR]: the library alone,
+# installed; sets installed to where the prefix went.
+libdir_build() {
+	cmake -S "$tree" -B "$scratch/$1" -DTARNVELK_BUILD_PROGRAM=OFF \
+		-DTARNVELK_BUILD_TESTS=OFF "-DCMAKE_INSTALL_PREFIX=$2" "-DCMAKE_INSTALL_LIBDIR=$3" >/dev/null
+	cmake --build "$scratch/$1" >/dev/null
+	DESTDIR=${4:-} cmake --install "$scratch/$1" >/dev/null
+	installed=${4:-}$2
+}
+
+# usage: consumer PC_DIR SYSROOT CMAKE_ARGUMENT: a C program built through
+# pkg-config, as in a makefile (whose shell takes the escaped spaces), and
+# through CMake, told where tarnvelk is by CMAKE_ARGUMENT.
+consumer() {
+	flags=$(PKG_CONFIG_LIBDIR=$1 PKG_CONFIG_SYSROOT_DIR=$2 pkg-config --cflags --libs tarnvelk)
+	rm -f "$scratch/c_consumer"
+	eval "cc -std=c99 -o '$scratch/c_consumer' '$source/tests/consumer/c_consumer.c' \
+		'$source/tests/consumer/relations_table.c' $flags"
+	readelf -d "$scratch/c_consumer" | grep -q 'NEEDED.*libtarnvelk\.so\.1' ||
+		fail "the program built through pkg-config is not linked to libtarnvelk.so.1"
+	rm -rf "$scratch/cmake_consumer"
+	cmake -S "$source/tests/consumer" -B "$scratch/cmake_consumer" "$3" >/dev/null
+	cmake --build "$scratch/cmake_consumer" >/dev/null
+}
+
+echo "packager_build: CMAKE_INSTALL_LIBDIR=lib under a prefix with a space, DESTDIR"
+libdir_build explicit_lib "/opt/tarn velk" lib "$scratch/stage/"
+for file in lib/libtarnvelk.so.1 lib/libtarnvelk.a lib/pkgconfig/tarnvelk.pc \
+	lib/cmake/tarnvelk/tarnvelk-config.cmake include/tarnvelk/tarnvelk.h; do
+	[ -e "$installed/$file" ] || fail "$file is not installed under $installed"
+done
+grep -q -x 'libdir=${prefix}/lib' "$installed/lib/pkgconfig/tarnvelk.pc" ||
+	fail "tarnvelk.pc: $(grep libdir= "$installed/lib/pkgconfig/tarnvelk.pc")"
+consumer "$installed/lib/pkgconfig" "$scratch/stage" "-DCMAKE_PREFIX_PATH=$installed"
+
+echo "packager_build: an absolute CMAKE_INSTALL_LIBDIR"
+store=$scratch/store/tarnvelk-1
+libdir_build absolute_libdir "$store" "$store/lib64"
+for file in lib64/libtarnvelk.so.1 lib64/pkgconfig/tarnvelk.pc lib64/cmake/tarnvelk/tarnvelk-config.cmake; do
+	[ -e "$installed/$file" ] || fail "$file is not installed under $installed"
+done
+grep -q -x "libdir=$store/lib64" "$store/lib64/pkgconfig/tarnvelk.pc" ||
+	fail "tarnvelk.pc: $(grep libdir= "$store/lib64/pkgconfig/tarnvelk.pc")"
+# CMake looks in lib64 only where the system has it.
+consumer "$store/lib64/pkgconfig" "" "-Dtarnvelk_DIR=$store/lib64/cmake/tarnvelk"
+echo "ci: the packager's build passed its tests as nobody, lintian --pedantic and hardening-check; explicit and absolute libdirs hold"

@@ -50,9 +50,10 @@ if(WIN32)
 endif()
 
 install(FILES ${readme} DESTINATION ${program_doc_dir} COMPONENT program)
-# The charts that the README shows, beside it; the web page's screenshot is
-# of no use without the page.
-install(FILES doc/acceleration_chart.svg doc/displacement_chart.svg
+# The pages the README links to and the charts it shows, beside it (the
+# links name them in doc/, as in the source tree); the web page's
+# screenshot is of no use without the page.
+install(FILES ${readme_pages} doc/acceleration_chart.svg doc/displacement_chart.svg
 	DESTINATION ${program_doc_dir} COMPONENT program)
 install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.1${man_page_suffix}
 	DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)

@@ -98,24 +98,27 @@ consumer() {
 	cmake --build "$scratch/cmake_consumer" >/dev/null
 }
 
+# usage: expect_installed ROOT LIBDIR LINE: the libraries, their files for
+# CMake and pkg-config and the headers under ROOT, the libraries in
+# ROOT/LIBDIR, and LINE in tarnvelk.pc.
+expect_installed() {
+	for file in "$2/libtarnvelk.so.1" "$2/libtarnvelk.a" "$2/pkgconfig/tarnvelk.pc" \
+		"$2/cmake/tarnvelk/tarnvelk-config.cmake" include/tarnvelk/tarnvelk.h; do
+		[ -e "$1/$file" ] || fail "$file is not installed under $1"
+	done
+	grep -q -x -F "$3" "$1/$2/pkgconfig/tarnvelk.pc" ||
+		fail "tarnvelk.pc has $(grep libdir= "$1/$2/pkgconfig/tarnvelk.pc"), not $3"
+}
+
 echo "packager_build: CMAKE_INSTALL_LIBDIR=lib under a prefix with a space, DESTDIR"
 libdir_build explicit_lib "/opt/tarn velk" lib "$scratch/stage/"
-for file in lib/libtarnvelk.so.1 lib/libtarnvelk.a lib/pkgconfig/tarnvelk.pc \
-	lib/cmake/tarnvelk/tarnvelk-config.cmake include/tarnvelk/tarnvelk.h; do
-	[ -e "$installed/$file" ] || fail "$file is not installed under $installed"
-done
-grep -q -x 'libdir=${prefix}/lib' "$installed/lib/pkgconfig/tarnvelk.pc" ||
-	fail "tarnvelk.pc: $(grep libdir= "$installed/lib/pkgconfig/tarnvelk.pc")"
+expect_installed "$installed" lib 'libdir=${prefix}/lib'
 consumer "$installed/lib/pkgconfig" "$scratch/stage" "-DCMAKE_PREFIX_PATH=$installed"
 
 echo "packager_build: an absolute CMAKE_INSTALL_LIBDIR"
 store=$scratch/store/tarnvelk-1
 libdir_build absolute_libdir "$store" "$store/lib64"
-for file in lib64/libtarnvelk.so.1 lib64/pkgconfig/tarnvelk.pc lib64/cmake/tarnvelk/tarnvelk-config.cmake; do
-	[ -e "$installed/$file" ] || fail "$file is not installed under $installed"
-done
-grep -q -x "libdir=$store/lib64" "$store/lib64/pkgconfig/tarnvelk.pc" ||
-	fail "tarnvelk.pc: $(grep libdir= "$store/lib64/pkgconfig/tarnvelk.pc")"
+expect_installed "$store" lib64 "libdir=$store/lib64"
 # CMake looks in lib64 only where the system has it.
 consumer "$store/lib64/pkgconfig" "" "-Dtarnvelk_DIR=$store/lib64/cmake/tarnvelk"
 echo "ci: the packager's build passed its tests as nobody, lintian --pedantic and hardening-check; explicit and absolute libdirs hold"

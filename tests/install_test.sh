@@ -17,6 +17,13 @@
 set -eu
 how=$1 build=$2 source=$3 project_version=$4 cxx=$5 cc=$6 cxxflags=$7 table=$8
 packages=$build/test-packages
+# Without pkg-config the consumers cannot be built as users build them:
+# the test is skipped (status 77), saying why.
+if [ "$how" != package ] && ! command -v pkg-config >/dev/null; then
+	echo "skipped: building against the installed library needs pkg-config (Debian package pkgconf)"
+	exit 77
+fi
+
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -75,7 +82,6 @@ check_consumer() {
 		fail "find_package found tarnvelk outside $root"
 	cmake --build "$scratch/consumer" >/dev/null
 
-	command -v pkg-config >/dev/null || fail "pkg-config is needed (Debian package pkgconf)"
 	pc=$(find "$root" -name tarnvelk.pc)
 	[ -n "$pc" ] || fail "no tarnvelk.pc under $root"
 	libdir=$(dirname "$(dirname "$pc")")

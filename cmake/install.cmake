@@ -190,6 +190,13 @@ if(WIN32)
 else()
 	set(CPACK_GENERATOR TGZ)
 endif()
+# `cpack --config CPackSourceConfig.cmake`: the source tree as
+# packaging/source_tarball.sh packs it, without builds, git's files or the
+# web page's node_modules (the release's source tarball is that script's).
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION})
+set(CPACK_SOURCE_IGNORE_FILES "^${PROJECT_SOURCE_DIR}/build/" "^${PROJECT_BINARY_DIR}/"
+	"/\\.git$" "/\\.git/" "/web/node_modules/")
 set(CPACK_PACKAGE_VENDOR "The tarnvelk authors")
 set(CPACK_PACKAGE_CONTACT "The tarnvelk authors <tarnvelk@example.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

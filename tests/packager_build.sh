@@ -73,36 +73,46 @@ hardening-check --nofortify --nocfprotection "$scratch"/debs/usr/bin/tarnvelk
 hardening-check --nofortify --nostackprotector --nocfprotection \
 	"$scratch"/debs/usr/lib/*/libtarnvelk.so.1.*
 
-# usage: libdir_build NAME PREFIX LIBDIR [DESTDIR]: the library alone,
-# installed; sets installed to where the prefix went.
+# usage: libdir_build NAME PREFIX LIBDIR DESTDIR [CMAKE_ARGUMENT...]: the
+# library alone, installed; sets installed to where the prefix went.
 libdir_build() {
-	cmake -S "$tree" -B "$scratch/$1" -DTARNVELK_BUILD_PROGRAM=OFF \
-		-DTARNVELK_BUILD_TESTS=OFF "-DCMAKE_INSTALL_PREFIX=$2" "-DCMAKE_INSTALL_LIBDIR=$3" >/dev/null
-	cmake --build "$scratch/$1" >/dev/null
-	DESTDIR=${4:-} cmake --install "$scratch/$1" >/dev/null
-	installed=${4:-}$2
+	name=$1 prefix=$2 libdir=$3 destdir=$4
+	shift 4
+	cmake -S "$tree" -B "$scratch/$name" -DTARNVELK_BUILD_PROGRAM=OFF \
+		-DTARNVELK_BUILD_TESTS=OFF "-DCMAKE_INSTALL_PREFIX=$prefix" \
+		"-DCMAKE_INSTALL_LIBDIR=$libdir" "$@" >/dev/null
+	cmake --build "$scratch/$name" >/dev/null
+	DESTDIR=$destdir cmake --install "$scratch/$name" >/dev/null
+	installed=$destdir$prefix
 }
 
-# usage: consumer PC_DIR SYSROOT CMAKE_ARGUMENT: a C program built through
-# pkg-config, as in a makefile (whose shell takes the escaped spaces), and
-# through CMake, told where tarnvelk is by CMAKE_ARGUMENT.
+# usage: consumer PC_DIR SYSROOT CMAKE_ARGUMENT...: a C program built
+# through pkg-config, as in a makefile (whose shell takes the escaped
+# spaces), and through CMake, told where tarnvelk is by CMAKE_ARGUMENT.
 consumer() {
 	flags=$(PKG_CONFIG_LIBDIR=$1 PKG_CONFIG_SYSROOT_DIR=$2 pkg-config --cflags --libs tarnvelk)
+	shift 2
 	rm -f "$scratch/c_consumer"
 	eval "cc -std=c99 -o '$scratch/c_consumer' '$source/tests/consumer/c_consumer.c' \
 		'$source/tests/consumer/relations_table.c' $flags"
 	readelf -d "$scratch/c_consumer" | grep -q 'NEEDED.*libtarnvelk\.so\.1' ||
 		fail "the program built through pkg-config is not linked to libtarnvelk.so.1"
 	rm -rf "$scratch/cmake_consumer"
-	cmake -S "$source/tests/consumer" -B "$scratch/cmake_consumer" "$3" >/dev/null
+	cmake -S "$source/tests/consumer" -B "$scratch/cmake_consumer" "$@" >/dev/null
 	cmake --build "$scratch/cmake_consumer" >/dev/null
 }
 
-# usage: expect_installed ROOT LIBDIR LINE: the libraries, their files for
-# CMake and pkg-config and the headers under ROOT, the libraries in
-# ROOT/LIBDIR, and LINE in tarnvelk.pc.
+# usage: expect_installed ROOT LIBDIR LINE LIBRARY...: the libraries, their
+# files for CMake and pkg-config and the headers under ROOT, the libraries
+# in ROOT/LIBDIR, and LINE in tarnvelk.pc.
 expect_installed() {
-	for file in "$2/libtarnvelk.so.1" "$2/libtarnvelk.a" "$2/pkgconfig/tarnvelk.pc" \
+	root=$1 libdir=$2 line=$3
+	shift 3
+	for library in "$@"; do
+		[ -e "$root/$libdir/$library" ] || fail "$library is not installed in $root/$libdir"
+	done
+	set -- "$root" "$libdir" "$line"
+	for file in "$2/pkgconfig/tarnvelk.pc" \
 		"$2/cmake/tarnvelk/tarnvelk-config.cmake" include/tarnvelk/tarnvelk.h; do
 		[ -e "$1/$file" ] || fail "$file is not installed under $1"
 	done
@@ -112,13 +122,15 @@ expect_installed() {
 
 echo "packager_build: CMAKE_INSTALL_LIBDIR=lib under a prefix with a space, DESTDIR"
 libdir_build explicit_lib "/opt/tarn velk" lib "$scratch/stage/"
-expect_installed "$installed" lib 'libdir=${prefix}/lib'
+expect_installed "$installed" lib 'libdir=${prefix}/lib' libtarnvelk.so.1 libtarnvelk.a
 consumer "$installed/lib/pkgconfig" "$scratch/stage" "-DCMAKE_PREFIX_PATH=$installed"
 
-echo "packager_build: an absolute CMAKE_INSTALL_LIBDIR"
+echo "packager_build: an absolute CMAKE_INSTALL_LIBDIR, BUILD_SHARED_LIBS=ON"
 store=$scratch/store/tarnvelk-1
-libdir_build absolute_libdir "$store" "$store/lib64"
-expect_installed "$store" lib64 "libdir=$store/lib64"
+libdir_build absolute_libdir "$store" "$store/lib64" "" -DBUILD_SHARED_LIBS=ON
+expect_installed "$store" lib64 "libdir=$store/lib64" libtarnvelk.so.1
+[ ! -e "$store/lib64/libtarnvelk.a" ] || fail "BUILD_SHARED_LIBS=ON installs libtarnvelk.a"
 # CMake looks in lib64 only where the system has it.
-consumer "$store/lib64/pkgconfig" "" "-Dtarnvelk_DIR=$store/lib64/cmake/tarnvelk"
+consumer "$store/lib64/pkgconfig" "" "-Dtarnvelk_DIR=$store/lib64/cmake/tarnvelk" \
+	-DCOMPONENTS=tarnvelk
 echo "ci: the packager's build passed its tests as nobody, lintian --pedantic and hardening-check; explicit and absolute libdirs hold"

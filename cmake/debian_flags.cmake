@@ -41,7 +41,8 @@ function(tarnvelk_keep_debug)
 	foreach(target IN LISTS ARGN)
 		add_custom_command(TARGET ${target} POST_BUILD
 			COMMAND ${CMAKE_COMMAND} -D file=$<TARGET_FILE:${target}>
-				-D out=${PROJECT_BINARY_DIR}/debug -P ${PROJECT_SOURCE_DIR}/cmake/keep_debug.cmake
+				-D out=${PROJECT_BINARY_DIR}/debug -D objcopy=${CMAKE_OBJCOPY}
+				-D readelf=${CMAKE_READELF} -P ${PROJECT_SOURCE_DIR}/cmake/keep_debug.cmake
 			VERBATIM)
 	endforeach()
 endfunction()

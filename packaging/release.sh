@@ -129,14 +129,14 @@ deb() {
 	deterministic_tar "$work/$name" debug >"$out/tarnvelk-$version-debug-$arch.tar.gz"
 }
 
-# usage: cross_depends PROGRAM
+# usage: cross_depends TRIPLET PROGRAM
 # The C library a cross-built program needs, from the newest version of
 # the C library's symbols it calls: the cross toolchain's C library, which
 # dpkg-shlibdeps would go by, has no symbols file and is newer than many a
 # machine that runs the program.
 cross_depends() {
 	local needed
-	needed=$(objdump -T "$1" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -V | tail -n 1)
+	needed=$("$1-objdump" -T "$2" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -V | tail -n 1)
 	echo "libc6 (>= $needed)"
 }
 
@@ -198,9 +198,9 @@ deb deb-amd64 amd64
 package_debs deb-amd64
 # Debian's name for the machine, GNU's, and the toolchain file's.
 for cross in arm64:aarch64-linux-gnu:arm64 i386:i686-linux-gnu:i686; do
-	IFS=: read -r arch _ toolchain <<<"$cross"
+	IFS=: read -r arch triplet toolchain <<<"$cross"
 	deb "deb-$arch" "$arch" -DCMAKE_TOOLCHAIN_FILE="$source/cmake/toolchain-$toolchain.cmake"
-	depends=$(cross_depends "$work/deb-$arch/tarnvelk")
+	depends=$(cross_depends "$triplet" "$work/deb-$arch/tarnvelk")
 	# The i386 program does its arithmetic in SSE2 registers, which
 	# Debian's i386 baseline lacks, so that it prints the same bits as
 	# every other build; Debian's isa-support stops its install on a

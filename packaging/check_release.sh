@@ -70,7 +70,7 @@ for deb in "$release"/*.deb; do
 done
 for archive in "$release"/*.tar.gz "$release"/*.zip; do
 	# The source and the debugging information hold no program.
-	case ${archive##*/} in tarnvelk-[0-9.]*[0-9].tar.gz | *-debug-*.tar.gz) continue ;; esac
+	case ${archive##*/} in *-linux-*.tar.gz | *.zip) ;; *) continue ;; esac
 	root=$scratch/$(basename "$archive")
 	mkdir "$root"
 	case $archive in

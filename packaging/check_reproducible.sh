@@ -19,8 +19,9 @@ git clone -q "$source" "$first"
 (umask 022 && TZ=UTC LC_ALL=C.UTF-8 "$first/packaging/release.sh" "$scratch/one/release")
 # The second tree's files too are as its umask makes them.
 mkdir -p "${second%/*}"
-(umask 077 && tar -C "${second%/*}" -xzf "$scratch"/one/release/tarnvelk-[0-9.]*[0-9].tar.gz &&
-	mv "${second%/*}"/tarnvelk-[0-9.]*[0-9] "$second")
+version=$(sed -n 's/^[[:space:]]*VERSION \([0-9.]*\)$/\1/p' "$source/CMakeLists.txt" | head -n 1)
+(umask 077 && tar -C "${second%/*}" -xzf "$scratch/one/release/tarnvelk-$version.tar.gz" &&
+	mv "${second%/*}/tarnvelk-$version" "$second")
 other_host=reproducible-check-host
 run_second() {
 	umask 077

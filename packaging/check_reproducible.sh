@@ -71,7 +71,10 @@ patterns=(-e "$scratch" -e "$other_host")
 host=$(hostname)
 # A short host name could match any text by chance.
 ((${#host} >= 6)) && patterns+=(-e "$host")
-if found=$(grep -r -a -l -F "${patterns[@]}" "$scratch/unpacked"); then
+# The source tarball is what was built, not a product of the build, and
+# holds this script with its host name.
+if found=$(grep -r -a -l -F --exclude-dir="tarnvelk-$version.tar.gz" "${patterns[@]}" \
+	"$scratch/unpacked"); then
 	echo "check_reproducible.sh: build path or host name in:"
 	printf '%s\n' "$found"
 	status=1

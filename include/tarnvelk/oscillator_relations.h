@@ -21,9 +21,21 @@
 #endif
 
 #include <tarnvelk/export.h>
-#include <tarnvelk/tarnvelk.h>
 
 #include <cstddef>
+
+// The C functions of tarnvelk/tarnvelk.h that the inline functions below
+// call, as that header declares them.
+extern "C" {
+TARNVELK_API double tarnvelk_rel_disp_from_abs_accel_at_frequency(double natural_freq_hz,
+	double abs_accel_g);
+TARNVELK_API double tarnvelk_abs_accel_from_rel_disp_at_frequency(double natural_freq_hz,
+	double rel_disp_in);
+TARNVELK_API void tarnvelk_rel_disp_from_abs_accel_n(std::size_t n, const double *natural_freq_hz,
+	const double *abs_accel_g, double *rel_disp_in);
+TARNVELK_API void tarnvelk_abs_accel_from_rel_disp_n(std::size_t n, const double *natural_freq_hz,
+	const double *rel_disp_in, double *abs_accel_g);
+}
 
 namespace tarnvelk {
 
@@ -56,7 +68,7 @@ TARNVELK_API double abs_accel_from_rel_disp(double rel_disp_in, double omega_n_s
 // The chain from the natural frequency in Hz at once, for one case:
 // exactly the bits of rel_disp_from_abs_accel(abs_accel_g,
 // omega_squared(angular_frequency(natural_freq_hz))), and of its twin.
-// These are the C functions of tarnvelk/tarnvelk.h under the namespace.
+// These are the C functions above under the namespace.
 inline double rel_disp_from_abs_accel_at_frequency(double natural_freq_hz, double abs_accel_g)
 {
 	return ::tarnvelk_rel_disp_from_abs_accel_at_frequency(natural_freq_hz, abs_accel_g);

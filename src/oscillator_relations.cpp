@@ -29,13 +29,13 @@ TARNVELK_PI_CONSTEXPR const double pi = arc_tangent_pi();
 namespace {
 
 // The NaN that x86-64 gives for an operation on a and b that yields a NaN.
+// Written as selections, with no branch, so that the array functions'
+// loops stay vector code.
 double nan_of(double a, double b)
 {
-	if (std::isnan(a))
-		return a;
-	if (std::isnan(b))
-		return b;
-	return std::copysign(std::numeric_limits<double>::quiet_NaN(), -1.0);
+	const double made = std::copysign(std::numeric_limits<double>::quiet_NaN(), -1.0);
+	const double of_b = std::isnan(b) ? b : made;
+	return std::isnan(a) ? a : of_b;
 }
 
 } // namespace
@@ -93,7 +93,8 @@ double rel_disp_at(double pi_rad, double natural_freq_hz, double abs_accel_g)
 	double omega_n_sq = omega_n * omega_n;
 	double accel_in_per_s2 = abs_accel_g * in_per_s2_per_g;
 	double rel_disp_in = accel_in_per_s2 / omega_n_sq;
-	return std::isnan(rel_disp_in) ? nan_of(abs_accel_g, natural_freq_hz) : rel_disp_in;
+	const double if_nan = nan_of(abs_accel_g, natural_freq_hz);
+	return std::isnan(rel_disp_in) ? if_nan : rel_disp_in;
 }
 
 double abs_accel_at(double pi_rad, double natural_freq_hz, double rel_disp_in)
@@ -103,7 +104,8 @@ double abs_accel_at(double pi_rad, double natural_freq_hz, double rel_disp_in)
 	double omega_n_sq = omega_n * omega_n;
 	double accel_in_per_s2 = rel_disp_in * omega_n_sq;
 	double abs_accel_g = accel_in_per_s2 * g_per_in_per_s2;
-	return std::isnan(abs_accel_g) ? nan_of(rel_disp_in, natural_freq_hz) : abs_accel_g;
+	const double if_nan = nan_of(rel_disp_in, natural_freq_hz);
+	return std::isnan(abs_accel_g) ? if_nan : abs_accel_g;
 }
 
 } // namespace

@@ -43,7 +43,7 @@ if(NOT WIN32 AND PROJECT_IS_TOP_LEVEL)
 		tarnvelk_note_missing_folders(${program_dir} ${program_doc_dir}/doc
 			${program_doc_dir}/examples ${CMAKE_INSTALL_MANDIR}/man1
 			${CMAKE_INSTALL_MANDIR}/man3 ${CMAKE_INSTALL_INCLUDEDIR}/tarnvelk
-			${tarnvelk_libdir}/pkgconfig ${config_dir})")
+			${tarnvelk_libdir}/pkgconfig ${config_dir} ${tarnvelk_libdir}/tarnvelk/octave)")
 endif()
 
 # Manual pages, and documents over 4 kB, compressed as Debian requires:

@@ -95,6 +95,13 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
 	install(CODE "include(\"${install_time}\")
 		tarnvelk_after_library_install(${tarnvelk_libdir})" COMPONENT lib)
 endif()
+# The GNU Octave functions, where they are built (octave/), beside the
+# library, which they find two folders up.
+if(TARGET tarnvelk_rel_disp_from_abs_accel_at_frequency)
+	install(TARGETS tarnvelk_rel_disp_from_abs_accel_at_frequency
+		tarnvelk_abs_accel_from_rel_disp_at_frequency
+		LIBRARY DESTINATION ${tarnvelk_libdir}/tarnvelk/octave COMPONENT octave)
+endif()
 install(EXPORT tarnvelk-targets NAMESPACE tarnvelk:: DESTINATION ${config_dir}
 	COMPONENT dev)
 include(CMakePackageConfigHelpers)

@@ -22,7 +22,7 @@ def fenced_block(text, heading, language=""):
 
 
 def check_example(doc, env):
-    code, end = fenced_block(doc, "### Python with numpy", "python")
+    code, end = fenced_block(doc, "## Python with numpy", "python")
     expected, _ = fenced_block(doc[end:], "prints")
     run = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, env=env)
     if run.stdout != expected or run.returncode != 0:
@@ -34,7 +34,7 @@ def check_accuracy(doc):
     import numpy as np
     import tarnvelk
 
-    lines, _ = fenced_block(doc, "### Accuracy", "python")
+    lines, _ = fenced_block(doc, "## Accuracy", "python")
     random = np.random.default_rng(386)
     n = 10**6
     natural_freq_hz = 10.0 ** random.uniform(-1.0, 4.0, n)

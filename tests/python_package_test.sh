@@ -1,11 +1,12 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Installs the Python package as a user does, into a virtual environment
-# that sees the system's numpy, with pip offline and the system's
-# setuptools, and the shared library into the same prefix with cmake; then
-# runs the package's tests there, from outside the source tree, and checks
-# that the package found the library in its own prefix.  Skipped (77) when
-# the interpreter has no numpy, venv or pip.
+# Follows doc/library.md's install of the Python package as a user does: a
+# virtual environment that sees the system's numpy, the shared library put
+# into the same prefix by cmake, and pip, offline, with the system's
+# setuptools; its commands are taken from the page, with the folders of
+# this build.  Then runs the package's tests there, from outside the
+# source tree, and checks that the package found the library in its own
+# prefix.  Skipped (77) when the interpreter has no numpy, venv or pip.
 # usage: python_package_test.sh SOURCE_DIR BUILD_DIR [PYTHON]
 set -eu
 source=$1 build=$2 python=${3:-/usr/bin/python3}
@@ -16,11 +17,15 @@ done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 venv=$scratch/venv
-"$python" -m venv --system-site-packages "$venv"
 # pip builds in the folder it is given: a copy keeps the source tree clean.
 cp -R "$source/python" "$scratch/package"
-"$venv/bin/python" -m pip install --quiet --no-index --no-build-isolation "$scratch/package"
-cmake --install "$build" --prefix "$venv" --component lib >/dev/null
+awk '/^## Python with numpy$/ { on = 1; next } on && /^## / { exit }
+	on && /^    / { sub(/^    /, ""); print }' "$source/doc/library.md" |
+	sed -e "s|~/vib|$venv|g" -e "s|^python3 |$python |" -e "s| build/program | $build |" \
+		-e "s| \./python\$| $scratch/package|" >"$scratch/commands"
+cat "$scratch/commands"
+[ "$(wc -l <"$scratch/commands")" -eq 3 ] || { echo "not the three commands expected"; exit 1; }
+sh -ex "$scratch/commands"
 cd "$scratch"
 unset TARNVELK_LIBRARY
 found=$("$venv/bin/python" -c 'import tarnvelk; print(tarnvelk.library_path)')

@@ -5,10 +5,11 @@
  * (frequencies 1 to 2000 Hz, quantities 0.01 to 50); the best of several
  * runs of each.  The three must give the same bits, which is checked first.
  *
- * usage: array_relations                    the table
- *        array_relations WAY N              one run of one way (array,
- *                                           chain, inline or none), for
- *                                           counting its instructions */
+ * usage: array_relations              the table
+ *        array_relations WAY DIR N    one run of one way (array, chain,
+ *                                     inline or none) in one direction
+ *                                     (1 displacement, 2 acceleration),
+ *                                     for counting its instructions */
 #define _POSIX_C_SOURCE 200809L
 #include <stdio.h>
 #include <stdlib.h>
@@ -55,11 +56,13 @@ static void inline_accel(size_t n, const double *freq_hz, const double *disp_in,
 	}
 }
 
+/* Nothing: what the program costs besides, subtracted from the counts. */
 static void none(size_t n, const double *freq_hz, const double *quantity, double *out)
 {
+	(void)n;
 	(void)freq_hz;
 	(void)quantity;
-	memset(out, 0, n * sizeof *out);
+	(void)out;
 }
 
 struct way {
@@ -116,17 +119,18 @@ int main(int argc, char **argv)
 	static const size_t sizes[] = {1000000, 10000000};
 	unsigned long long state = 29;
 	size_t s, i, w;
-	if (argc == 3) {
-		size_t n = strtoul(argv[2], NULL, 10);
+	if (argc == 4) {
+		size_t n = strtoul(argv[3], NULL, 10);
 		double *f = random_array(n, 1.0, 2000.0, &state), *q = random_array(n, 0.01, 50.0, &state);
 		double *out = malloc(n * sizeof *out);
 		for (w = 0; w < sizeof ways / sizeof ways[0]; w++)
 			if (strcmp(argv[1], ways[w].name) == 0 && out) {
-				ways[w].disp(n, f, q, out);
-				ways[w].accel(n, f, q, out);
+				(strcmp(argv[2], "1") == 0 ? ways[w].disp : ways[w].accel)(n, f, q, out);
 				return 0;
 			}
-		fprintf(stderr, "usage: array_relations [array|chain|inline|none N]\n");
+	}
+	if (argc != 1) {
+		fprintf(stderr, "usage: array_relations [array|chain|inline|none 1|2 N]\n");
 		return 2;
 	}
 	printf("| elements | direction | array ns | chain ns | inline ns | chain/array | array/inline |\n");

@@ -5,6 +5,8 @@
 // awkward operands, for random realistic cases at every array length and
 // alignment a vector loop treats apart, and when the result is an input.
 #include <bit>
+#include <cerrno>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -203,6 +205,50 @@ TEST(relations_from_frequency, result_in_place_of_an_input)
 		}
 		d.c_array(0, nullptr, nullptr, nullptr);
 		d.cxx_array(0, nullptr, nullptr, nullptr);
+	}
+}
+
+// The floating-point exceptions the library's documentation lists, and no
+// others: an array raises those of its elements; a quiet NaN goes through
+// without invalid; errno is never touched.
+TEST(relations_from_frequency, documented_exceptions_and_errno)
+{
+	constexpr double inf = std::numeric_limits<double>::infinity();
+	const double qnan = std::numeric_limits<double>::quiet_NaN();
+	const int all = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW;
+	struct row {
+		const char *what;
+		int direction;
+		double freq_hz, quantity;
+		int raised;
+	} const rows[] = {
+		{"1 G at 10 Hz", 0, 10.0, 1.0, 0},
+		{"1 G at 0 Hz", 0, 0.0, 1.0, FE_DIVBYZERO},
+		{"0 G at 0 Hz", 0, 0.0, 0.0, FE_INVALID},
+		{"infinite G at infinite Hz", 0, inf, inf, FE_INVALID},
+		{"0 inch at infinite Hz", 1, inf, 0.0, FE_INVALID},
+		{"1 inch at 0 Hz", 1, 0.0, 1.0, 0},
+		{"a quiet NaN", 0, 10.0, qnan, 0},
+		{"a quiet NaN frequency", 1, qnan, 1.0, 0},
+		{"1 G at 1e300 Hz", 0, 1e300, 1.0, FE_OVERFLOW},
+		{"1e306 G at 10 Hz", 0, 10.0, 1e306, FE_OVERFLOW},
+		{"1e-300 inch at 1 Hz", 1, 1.0, 1e-300, 0},
+		{"1e-310 inch at 1 Hz", 1, 1.0, 1e-310, FE_UNDERFLOW},
+	};
+	for (const row &r : rows) {
+		SCOPED_TRACE(r.what);
+		const direction &d = directions[r.direction];
+		errno = 12345;
+		std::feclearexcept(FE_ALL_EXCEPT);
+		volatile double result = d.c_case(r.freq_hz, r.quantity);
+		(void)result;
+		EXPECT_EQ(std::fetestexcept(all), r.raised);
+		const double freq_hz[] = {1.0, r.freq_hz, 2.0}, quantity[] = {1.0, r.quantity, 1.0};
+		double out[3];
+		std::feclearexcept(FE_ALL_EXCEPT);
+		d.c_array(3, freq_hz, quantity, out);
+		EXPECT_EQ(std::fetestexcept(all), r.raised) << "in an array";
+		EXPECT_EQ(errno, 12345);
 	}
 }
 

@@ -18,14 +18,8 @@ import subprocess
 import sys
 import tempfile
 
-AWKWARD = [
-    0x0000000000000000, 0x8000000000000000, 0x3ff0000000000000, 0x4024000000000000,
-    0xc024000000000000, 0x3fb999999999999a, 0x7ff0000000000000, 0xfff0000000000000,
-    0x7ff8000000000000, 0xfff8000000000000, 0xfff8000000000001, 0x7ff8000000000123,
-    0x7ff4000000000000, 0xfff0000000000001, 0x0000000000000001, 0x800fffffffffffff,
-    0x0010000000000000, 0x7fefffffffffffff, 0xffefffffffffffff, 0x5fe0000000000000,
-    0x6000000000000000,
-]
+# The operands every consumer of the library is given.
+CASES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "consumer", "cases.txt")
 
 SCRIPT = r"""
 addpath(getenv("FUNCTIONS"));
@@ -76,7 +70,9 @@ def main():
                         ("rel_disp_from_abs_accel", 2), ("abs_accel_from_rel_disp", 2)):
         f = getattr(c, "tarnvelk_" + name)
         f.restype, f.argtypes = ctypes.c_double, [ctypes.c_double] * count
-    pairs = [(f, q) for f in AWKWARD for q in AWKWARD]
+    with open(CASES) as cases:
+        awkward = [int(line[:16], 16) for line in cases if line.strip() and line[0] != "#"]
+    pairs = [(f, q) for f in awkward for q in awkward]
     rng = random.Random(29)
     pairs += [(struct.unpack("<Q", struct.pack("<d", 10 ** rng.uniform(-1, 4)))[0],
                struct.unpack("<Q", struct.pack("<d", 10 ** rng.uniform(-4, 3)))[0])

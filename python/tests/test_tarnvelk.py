@@ -21,16 +21,13 @@ import numpy as np
 import tarnvelk
 
 # Zeros, infinities, NaNs of both signs with payloads, signalling NaNs,
-# subnormals, the largest doubles, values whose square overflows, and
-# ordinary ones, as the bits of doubles.
-AWKWARD = [
-    0x0000000000000000, 0x8000000000000000, 0x3ff0000000000000, 0x4024000000000000,
-    0xc024000000000000, 0x3fb999999999999a, 0x7ff0000000000000, 0xfff0000000000000,
-    0x7ff8000000000000, 0xfff8000000000000, 0xfff8000000000001, 0x7ff8000000000123,
-    0x7ff4000000000000, 0xfff0000000000001, 0x0000000000000001, 0x800fffffffffffff,
-    0x0010000000000000, 0x7fefffffffffffff, 0xffefffffffffffff, 0x5fe0000000000000,
-    0x6000000000000000, 0x3ff8000000000000, 0x408f400000000000,
-]
+# subnormals, the largest doubles and values whose square overflows, as
+# the bits of doubles: the operands every consumer of the library is
+# given, from the source tree's tests/consumer/cases.txt.
+CASES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "consumer",
+                     "cases.txt")
+with open(CASES) as cases:
+    AWKWARD = [int(line[:16], 16) for line in cases if line.strip() and line[0] != "#"]
 
 
 def from_bits(n):

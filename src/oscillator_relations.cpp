@@ -112,9 +112,10 @@ double abs_accel_at(double pi_rad, double natural_freq_hz, double rel_disp_in)
 
 } // namespace tarnvelk
 
-// The C interface has these alone, for the C++ header's inline functions
-// call them: their names are the same on every platform, where a C++ name
-// with a size_t in it is not.
+// These are C functions alone, which the C++ header's inline functions
+// call: a C name is the same on every platform, where a C++ name with a
+// size_t in it is not (unsigned long here, unsigned int on 32-bit
+// processors), and the library's list of its names holds for them all.
 
 double tarnvelk_rel_disp_from_abs_accel_at_frequency(double natural_freq_hz, double abs_accel_g)
 {

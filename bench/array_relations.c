@@ -99,19 +99,22 @@ static double seconds(void)
 	return (double)t.tv_sec + 1e-9 * (double)t.tv_nsec;
 }
 
-static double best_ns(way_fn *f, size_t n, const double *freq_hz, const double *quantity,
-	double *out, int runs)
+/* The best of the runs of each way, the ways taking turns in each round,
+ * so that a spell of other work on the machine slows them all alike. */
+static void best_ns(way_fn *const *fn, size_t n, const double *freq_hz, const double *quantity,
+	double *const *out, int runs, double *ns)
 {
-	double best = 1e300;
-	int r;
-	for (r = 0; r < runs; r++) {
-		double start = seconds(), t;
-		f(n, freq_hz, quantity, out);
-		t = seconds() - start;
-		if (t < best)
-			best = t;
-	}
-	return best * 1e9 / (double)n;
+	int r, w;
+	for (w = 0; w < 3; w++)
+		ns[w] = 1e300;
+	for (r = 0; r < runs; r++)
+		for (w = 0; w < 3; w++) {
+			double start = seconds(), t;
+			fn[w](n, freq_hz, quantity, out[w]);
+			t = (seconds() - start) * 1e9 / (double)n;
+			if (t < ns[w])
+				ns[w] = t;
+		}
 }
 
 int main(int argc, char **argv)
@@ -145,11 +148,10 @@ int main(int argc, char **argv)
 				return 1;
 		for (d = 0; d < 2; d++) {
 			double ns[3];
-			int runs = n > 1000000 ? 5 : 20;
-			for (w = 0; w < 3; w++) {
-				way_fn *fn = d == 0 ? ways[w].disp : ways[w].accel;
-				ns[w] = best_ns(fn, n, f, q, out[w], runs);
-			}
+			way_fn *fn[3];
+			for (w = 0; w < 3; w++)
+				fn[w] = d == 0 ? ways[w].disp : ways[w].accel;
+			best_ns(fn, n, f, q, out, n > 1000000 ? 10 : 50, ns);
 			for (i = 0; i < n; i++)
 				if (memcmp(&out[0][i], &out[1][i], sizeof(double)) != 0 ||
 					memcmp(&out[0][i], &out[2][i], sizeof(double)) != 0) {

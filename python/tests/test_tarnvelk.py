@@ -133,6 +133,7 @@ class Arrays(unittest.TestCase):
             (50.0, grid),                       # one frequency for all
             (np.float32(3.5), np.arange(5, dtype=np.int64)),   # converted
             (np.arange(1, 6, dtype=np.uint8), np.float32([0.1] * 5)),
+            (np.arange(1.0, 4.0).astype(">f8"), 2.0),   # big-endian doubles
             (np.empty(0), np.empty(0)),
             (np.empty((2, 0)), 1.0),
         ]

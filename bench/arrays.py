@@ -8,6 +8,11 @@ Python package against numpy's formula (bench/python_arrays.py, run by
 PYTHON, /usr/bin/python3 unless given, which must have numpy).
 
 usage: python3 bench/arrays.py [PYTHON]
+       python3 bench/arrays.py --guard PROGRAM
+           fails unless the array functions of PROGRAM, an array_relations,
+           take at most 0.4 times the instructions per element of the
+           scalar chain, as vector code does (about 0.3; a scalar loop
+           takes about 0.47); the tests run this in optimised builds
 """
 
 import os
@@ -29,7 +34,24 @@ def instructions(program, way, direction, n):
         return int(re.search(r"Collected : (\d+)", run.stderr).group(1))
 
 
+def guard(program):
+    n = 10**5
+    failed = False
+    for direction, name in (("1", "displacement"), ("2", "acceleration")):
+        base = instructions(program, "none", direction, n)
+        array, chain = [(instructions(program, way, direction, n) - base) / n
+                        for way in ("array", "chain")]
+        print("%s: %.1f instructions per element in an array, %.1f in the chain"
+              % (name, array, chain))
+        if array > 0.4 * chain:
+            print("the %s array function is not vector code" % name)
+            failed = True
+    sys.exit(1 if failed else 0)
+
+
 def main():
+    if sys.argv[1:2] == ["--guard"]:
+        guard(sys.argv[2])
     python = sys.argv[1] if len(sys.argv) > 1 else "/usr/bin/python3"
     subprocess.run(["cmake", "--preset", "bench"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", "--preset", "bench", "--target",

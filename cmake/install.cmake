@@ -38,7 +38,7 @@ if(NOT WIN32 AND PROJECT_IS_TOP_LEVEL)
 			${program_doc_dir}/examples ${CMAKE_INSTALL_DATAROOTDIR}/licenses/tarnvelk
 			${CMAKE_INSTALL_MANDIR}/man1
 			${CMAKE_INSTALL_MANDIR}/man3 ${CMAKE_INSTALL_INCLUDEDIR}/tarnvelk
-			${tarnvelk_libdir}/pkgconfig ${config_dir})")
+			${tarnvelk_libdir}/pkgconfig ${config_dir} ${tarnvelk_libdir}/tarnvelk/octave)")
 endif()
 
 # The README's pages, which go into doc/ beside it.
@@ -110,6 +110,13 @@ if(TARNVELK_SHARED_LIBRARY AND TARGET tarnvelk_shared)
 		install(CODE "include(\"${install_time}\")
 			tarnvelk_after_library_install(${tarnvelk_libdir})" COMPONENT lib)
 	endif()
+endif()
+# The GNU Octave functions, where they are built (octave/), beside the
+# library, which they find two folders up.
+if(TARGET tarnvelk_rel_disp_from_abs_accel_at_frequency)
+	install(TARGETS tarnvelk_rel_disp_from_abs_accel_at_frequency
+		tarnvelk_abs_accel_from_rel_disp_at_frequency
+		LIBRARY DESTINATION ${tarnvelk_libdir}/tarnvelk/octave COMPONENT octave)
 endif()
 include(CMakePackageConfigHelpers)
 write_basic_package_version_file(tarnvelk-config-version.cmake

@@ -17,11 +17,14 @@ done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 venv=$scratch/venv
-# pip builds in the folder it is given: a copy keeps the source tree clean.
+# pip builds in the folder it is given: a copy keeps the source tree clean,
+# writable also where the tree is read-only.  The build folder may have a
+# space in its path.
 cp -R "$source/python" "$scratch/package"
+chmod -R u+w "$scratch/package"
 awk '/^## Python with numpy$/ { on = 1; next } on && /^## / { exit }
 	on && /^    / { sub(/^    /, ""); print }' "$source/doc/library.md" |
-	sed -e "s|~/vib|$venv|g" -e "s|^python3 |$python |" -e "s| build/program | $build |" \
+	sed -e "s|~/vib|$venv|g" -e "s|^python3 |$python |" -e "s| build/program | '$build' |" \
 		-e "s| \./python\$| $scratch/package|" >"$scratch/commands"
 cat "$scratch/commands"
 [ "$(wc -l <"$scratch/commands")" -eq 3 ] || { echo "not the three commands expected"; exit 1; }

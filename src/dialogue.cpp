@@ -16,7 +16,7 @@
 // output cannot be written, so that a script can tell a batch read to its
 // end from one cut short.  Output is flushed only when the program is
 // about to wait for input, and at the end.
-#include "tarnvelk.h"
+#include "dialogue.h"
 
 #include <algorithm>
 #include <cstdint>

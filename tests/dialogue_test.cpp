@@ -26,6 +26,7 @@ using output_grammar::ask_accel;
 using output_grammar::ask_another;
 using output_grammar::ask_disp;
 using output_grammar::ask_frequency;
+using output_grammar::result_lines;
 
 const std::string opening = std::string(output_grammar::banner) + std::string(output_grammar::menu);
 
@@ -86,13 +87,14 @@ TEST(dialogue, replies_cut_by_a_read_boundary_read_as_if_whole)
 		}
 	}
 	// 1e10 G at 10 Hz is 1e10 times 0.0977749 inch.
-	EXPECT_NE(run_with(inputs[0], {8}).output.find("rel disp = 9.777e+08 inch"), std::string::npos);
+	EXPECT_NE(run_with(inputs[0], {8}).output.find(result_lines("9.777e+08", "   1e+10")),
+	          std::string::npos);
 }
 
 TEST(dialogue, the_end_of_the_input_wherever_it_comes)
 {
-	const std::string disp_result = "\n\n  rel disp =  0.09777 inch\n abs accel =        1 G\n";
-	const std::string accel_result = "\n\n  rel disp =        1 inch\n abs accel =    10.23 G\n";
+	const std::string disp_result = result_lines(" 0.09777", "       1");
+	const std::string accel_result = result_lines("       1", "   10.23");
 	const std::string f(ask_frequency);
 	const std::string a(ask_accel);
 	const std::string d(ask_disp);
@@ -167,8 +169,8 @@ TEST(dialogue, a_batch_as_windows_tools_write_it_reads_as_the_plain_batch)
 	// 0.1 inch at 10 Hz is 1.023 G, and 0.01 inch at 100 Hz 10.23 G.
 	const std::string plain = "2\n10 0.1 1\n100 0.01 2\n";
 	const std::string plain_output = run_with(plain).output;
-	EXPECT_NE(plain_output.find("abs accel =    1.023 G\n"), std::string::npos);
-	EXPECT_NE(plain_output.find("abs accel =    10.23 G\n"), std::string::npos);
+	EXPECT_NE(plain_output.find(result_lines("     0.1", "   1.023")), std::string::npos);
+	EXPECT_NE(plain_output.find(result_lines("    0.01", "   10.23")), std::string::npos);
 	// Notepad's UTF-8 with a mark, UTF-16 little-endian as PowerShell 5's >
 	// writes it, and Notepad's UTF-16 big-endian; with both line ends.
 	for (std::string_view line_end : {"\r\n", "\n"}) {
@@ -244,20 +246,23 @@ TEST(dialogue, a_batch_costs_one_read_and_about_one_write_per_buffer)
 	struct row {
 		std::size_t cases, reads, writes;
 	};
-	// Each case writes 32 + 35 + 53 + 30 = 150 bytes after the opening's
-	// 197, and reads 7 bytes.  So 1,000 cases read 7,002 bytes at once,
-	// and write the opening before that read, then two full 64 KiB buffers
-	// and the rest of 150,197 bytes.  20,000 cases read 140,002 bytes in
-	// three, and write 3,000,197 bytes: what is there before each read,
-	// which the user must see, and otherwise only full buffers, with the
-	// rest at the end.
+	// Each case writes its three questions and two result lines, 150 bytes
+	// as the texts stand, after the opening's 197, and reads 7 bytes.  So
+	// 1,000 cases read 7,002 bytes at once, and write the opening before
+	// that read, then two full 64 KiB buffers and the rest of 150,197
+	// bytes.  20,000 cases read 140,002 bytes in three, and write 3,000,197
+	// bytes: what is there before each read, which the user must see, and
+	// otherwise only full buffers, with the rest at the end.
+	const std::size_t case_bytes = ask_frequency.size() + ask_accel.size() +
+	                               result_lines(" 0.09777", "       1").size() +
+	                               ask_another.size();
 	const row rows[] = {{1000, 1, 4}, {20000, 3, 48}};
 	for (const row &r : rows) {
 		SCOPED_TRACE(testing::Message() << r.cases << " cases");
 		const std::string input = batch(r.cases);
 		scripted::run got = run_with(input);
 		EXPECT_EQ(got.status, 1);
-		EXPECT_EQ(got.output.size(), opening.size() + r.cases * 150);
+		EXPECT_EQ(got.output.size(), opening.size() + r.cases * case_bytes);
 		EXPECT_EQ(got.reads, r.reads);
 		EXPECT_EQ(got.writes, r.writes);
 		EXPECT_EQ(got.polls, 0U);

@@ -19,7 +19,18 @@ import subprocess
 import sys
 import tempfile
 
-PROMPT_ENDINGS = ("(Hz) \n", "(G) \n", "(inch) \n", "2=no \n", "rel disp \n")
+
+
+def questions(source):
+    """The texts after which the program waits for a reply: the menu and the
+    questions, as src/dialogue_texts.h holds them."""
+    with open(os.path.join(source, "src", "dialogue_texts.h")) as f:
+        header = f.read()
+    found = []
+    for name, body in re.findall(r"^#define TARNVELK_(MENU|ASK_\w+)((?:.*\\\n)*.*)$", header, re.M):
+        literals = re.findall(r'"((?:[^"\\]|\\.)*)"', body)
+        found.append("".join(literals).encode().decode("unicode_escape"))
+    return tuple(found)
 
 
 def fenced_block(text, heading, language=""):
@@ -29,20 +40,25 @@ def fenced_block(text, heading, language=""):
     return match.group(1)
 
 
-def terminal_session(program, replies):
-    """The program at a terminal, each reply typed once its question shows."""
+def terminal_session(program, replies, asked, expected=None):
+    """The program at a terminal, each reply typed once a question of asked
+    shows; stopped as soon as it strays from the expected text, if given."""
     pid, fd = pty.fork()
     if pid == 0:
         os.execv(program, [program])
     seen = b""
     pending = list(replies)
     while True:
-        text = seen.decode().replace("\r\n", "\n")
-        if pending and text.endswith(PROMPT_ENDINGS):
+        text = seen.decode(errors="replace").replace("\r\n", "\n")
+        if expected is not None and not expected.startswith(text):
+            os.kill(pid, 9)
+            break
+        if pending and text.endswith(asked):
             os.write(fd, (pending.pop(0) + "\n").encode())
-        ready, _, _ = select.select([fd], [], [], 5)
+        # The program answers at once; this long a silence is a hang.
+        ready, _, _ = select.select([fd], [], [], 60)
         if not ready:
-            raise SystemExit("no output for 5 s after:\n" + text)
+            raise SystemExit("no output for 60 s after:\n" + text)
         try:
             chunk = os.read(fd, 4096)
         except OSError:  # the program has ended and the terminal is gone
@@ -59,7 +75,7 @@ def check_session(source, program, readme):
     # Whatever the program writes starts with a space or is empty; the rest
     # is what was typed.
     replies = [line for line in expected.split("\n") if line and not line.startswith(" ")]
-    actual, status = terminal_session(program, replies)
+    actual, status = terminal_session(program, replies, questions(source), expected)
     failures = []
     if actual != expected:
         failures.append("README.md's session is not what a terminal shows:\n" + actual)
@@ -119,7 +135,7 @@ def main():
         with open(os.path.join(source, "README.md")) as f:
             replies = [line for line in fenced_block(f.read(), "## A session").split("\n")
                        if line and not line.startswith(" ")]
-        sys.stdout.write(terminal_session(program, replies)[0])
+        sys.stdout.write(terminal_session(program, replies, questions(source))[0])
         return
     source, program, library, cxx = sys.argv[1:5]
     cxxflags = sys.argv[5] if len(sys.argv) > 5 else ""

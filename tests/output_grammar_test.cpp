@@ -41,14 +41,14 @@ TEST(output_grammar, rejects_what_the_program_must_never_write)
 	using namespace output_grammar;
 	const std::string start = std::string(banner) + std::string(menu) + std::string(ask_frequency) +
 	                          std::string(ask_accel);
-	const std::string result = "\n\n  rel disp =  0.09777 inch\n abs accel =        1 G\n";
+	const std::string result = result_lines(" 0.09777", "       1");
 	EXPECT_TRUE(check(start + result + std::string(ask_another)).legal);
 	const std::string bad[] = {
 		std::string(menu),
 		std::string(banner),
 		start + result,
-		start + "\n\n  rel disp = 0.09777 inch\n abs accel =        1 G\n" + std::string(ask_another),
-		start + "\n\n  rel disp =   0.09777 inch\n abs accel =        1 G\n" + std::string(ask_another),
+		start + result_lines("0.09777", "       1") + std::string(ask_another),
+		start + result_lines("  0.09777", "       1") + std::string(ask_another),
 		start + result + std::string(ask_another) + std::string(ask_frequency) + std::string(ask_disp),
 		std::string(banner) + std::string(menu) + std::string(ask_accel),
 		start + result + std::string(ask_another) + "x",

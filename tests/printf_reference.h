@@ -9,12 +9,17 @@
 #include <cstdio>
 #include <string>
 
+#include "dialogue_texts.h"
+
 inline std::string printf_formatted(double value)
 {
-	if (std::isnan(value))
-		return std::signbit(value) ? "    -nan" : "     nan";
+	if (std::isnan(value)) {
+		std::string nan = std::signbit(value) ? "-nan" : "nan";
+		return std::string(tarnvelk::result_width - nan.size(), ' ') + nan;
+	}
 	char out[64];
-	int n = std::snprintf(out, sizeof out, "%8.4g", value);
+	int n = std::snprintf(out, sizeof out, "%*.*g", TARNVELK_RESULT_WIDTH, TARNVELK_RESULT_DIGITS,
+	                      value);
 	return {out, static_cast<std::size_t>(n)};
 }
 

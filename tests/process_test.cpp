@@ -25,6 +25,7 @@ namespace {
 using output_grammar::ask_accel;
 using output_grammar::ask_another;
 using output_grammar::ask_frequency;
+using output_grammar::result_lines;
 const std::string opening = std::string(output_grammar::banner) + std::string(output_grammar::menu);
 
 struct child {
@@ -156,10 +157,10 @@ TEST(program, shows_each_prompt_before_waiting_for_its_reply)
 	EXPECT_EQ(wait_status(c.pid), 1);
 	EXPECT_EQ(seen, std::string(opening) + std::string(ask_frequency) +
 	                    std::string(ask_accel) +
-	                    "\n\n  rel disp =  0.09777 inch\n abs accel =        1 G\n" +
+	                    result_lines(" 0.09777", "       1") +
 	                    std::string(ask_another) + std::string(ask_frequency) +
 	                    std::string(ask_accel) +
-	                    "\n\n  rel disp = 3.911e-05 inch\n abs accel =        1 G\n" +
+	                    result_lines("3.911e-05", "       1") +
 	                    std::string(ask_another));
 }
 
@@ -253,7 +254,7 @@ struct output_summary {
 
 	void take(std::string_view chunk)
 	{
-		constexpr std::string_view result_line = "\n abs accel = ";
+		constexpr std::string_view result_line = output_grammar::accel_label;
 		constexpr std::size_t kept = 512;
 		std::string seen = tail.substr(tail.size() - std::min(tail.size(), result_line.size() - 1));
 		seen += chunk;
@@ -317,9 +318,9 @@ constexpr bool measures_memory = true;
 
 // 1 G at 10 Hz is 0.0977749 inch, and 1 inch at 10 Hz is 10.2276 G.
 const std::string disp_result =
-	"\n\n  rel disp =  0.09777 inch\n abs accel =        1 G\n" + std::string(ask_another);
+	result_lines(" 0.09777", "       1") + std::string(ask_another);
 const std::string accel_result =
-	"\n\n  rel disp =        1 inch\n abs accel =    10.23 G\n" + std::string(ask_another);
+	result_lines("       1", "   10.23") + std::string(ask_another);
 
 TEST(program, hostile_input_is_read_to_its_end_in_bounded_memory)
 {
@@ -431,7 +432,7 @@ TEST(program, waits_for_each_piece_of_a_slow_input_asleep)
 	// digits of an exponent, too.  1e1 G at 10 Hz is 0.977749 inch.
 	const std::vector<std::string> pieces = {"1", "\n", "10", " 1e", "1", "\n2", "\n"};
 	const std::string expected = opening + std::string(ask_frequency) + std::string(ask_accel) +
-	                             "\n\n  rel disp =   0.9777 inch\n abs accel =       10 G\n" +
+	                             result_lines("  0.9777", "      10") +
 	                             std::string(ask_another);
 	for (bool non_blocking : {false, true}) {
 		SCOPED_TRACE(non_blocking ? "non-blocking standard input" : "blocking standard input");
@@ -455,7 +456,8 @@ TEST(program, replies_do_not_change_when_split_into_single_bytes)
 		bytes.emplace_back(1, c);
 	paced_run whole = run_paced({input}, false);
 	EXPECT_EQ(whole.status, 1);
-	EXPECT_NE(whole.output.find("abs accel =    2.877 G"), std::string::npos) << whole.output;
+	EXPECT_NE(whole.output.find(result_lines("   0.125", "   2.877")), std::string::npos)
+		<< whole.output;
 	paced_run split = run_paced(bytes, false);
 	EXPECT_EQ(split.stalled_after, "");
 	EXPECT_EQ(split.status, 1);

@@ -76,8 +76,7 @@ bool ask_real(dialogue_io &io, std::string_view question, double &answer)
 
 void put_result(console &con, double value)
 {
-	if (char *field = console_reserve(con, result_field_max))
-		console_commit(con, format_result(value, field));
+	console_commit(con, format_result(value, console_reserve(con, result_field_max)));
 }
 
 bool run_case(dialogue_io &io, dialogue_state &st)

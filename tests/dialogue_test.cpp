@@ -371,6 +371,56 @@ TEST(console, puts_a_text_longer_than_its_buffer_whole_and_in_order)
 	EXPECT_EQ(r.writes, 3U);
 }
 
+// What fits the output buffer and what does not, on purpose rather than
+// where a batch's bytes happen to fall: a text or a result field a byte
+// longer than the room left goes out after what the buffer holds, and once
+// a write has failed, nothing more is written.
+TEST(console, what_does_not_fit_the_room_left_goes_out_after_the_buffer)
+{
+	const std::string field(32, '#');
+	struct row {
+		const char *what;
+		std::size_t room; // what the buffer has left
+		bool field;       // reserve and commit, or put
+		scripted::fault inject;
+	};
+	const row rows[] = {
+		{"a text one byte too long", 9, false, {}},
+		{"a field one byte too long", 31, true, {}},
+		{"a text, the write failing", 9, false, {scripted::call::write, 1, EIO, 0}},
+		{"a field, the write failing", 31, true, {scripted::call::write, 1, EIO, 0}},
+	};
+	for (const row &r : rows) {
+		SCOPED_TRACE(r.what);
+		const std::string before(tarnvelk::console_buffer_size - r.room, '.');
+		const std::string after = r.field ? field : std::string(r.room + 1, '+');
+		auto con = std::make_unique<tarnvelk::console>();
+		scripted::run got;
+		got.inject = r.inject;
+		scripted::run_under(got, [&] {
+			tarnvelk::console_open(*con, tarnvelk::stdin_fd, tarnvelk::stdout_fd);
+			tarnvelk::console_put(*con, before);
+			if (r.field) {
+				char *room = tarnvelk::console_reserve(*con, after.size());
+				after.copy(room, after.size());
+				tarnvelk::console_commit(*con, after.size());
+			} else {
+				tarnvelk::console_put(*con, after);
+			}
+			return tarnvelk::console_flush(*con) ? 0 : 1;
+		});
+		if (r.inject.error == 0) {
+			EXPECT_EQ(got.status, 0);
+			EXPECT_TRUE(got.output == before + after) << got.output.size() << " bytes";
+			EXPECT_EQ(got.write_sizes, (std::vector<std::size_t>{before.size(), after.size()}));
+		} else {
+			EXPECT_EQ(got.status, 1);
+			EXPECT_EQ(got.output, "");
+			EXPECT_EQ(got.writes, 1U);
+		}
+	}
+}
+
 TEST(dialogue, every_failed_or_short_read_and_write_ends_as_promised)
 {
 	// A few cases typed a few bytes at a time, so that there are many reads

@@ -10,6 +10,7 @@ trap 'rm -rf "$scratch"' EXIT
 sed -n 's/^ \([^@]*\)@Base .*/\1/p' "$1" | sort >"$scratch/listed"
 nm -D --defined-only "$2" | awk '{ print $3 }' | sort >"$scratch/exported"
 diff "$scratch/listed" "$scratch/exported" || {
-	echo "$2 exports other names (>) than $1 lists (<)"
+	echo "$2 exports other names (>) than $1 lists (<):"
+	echo "a name added goes into that file with the version that brings it (HACKING.md)"
 	exit 1
 }

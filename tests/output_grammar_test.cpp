@@ -29,7 +29,8 @@ TEST(output_grammar, accepts_every_golden_output)
 		auto input_size = std::filesystem::file_size(
 			std::filesystem::path(entry.path()).replace_extension(".in"));
 		output_grammar::verdict v = output_grammar::check(out);
-		EXPECT_TRUE(v.legal);
+		EXPECT_TRUE(v.legal) << "an output that fuzz/output_grammar.h does not allow, or a golden "
+		                         "file not regenerated (sh tests/regenerate_golden.sh)";
 		EXPECT_LE(v.prompts, input_size + 1);
 		checked++;
 	}

@@ -18,6 +18,7 @@
 #include "console.h"
 #include "output_grammar.h"
 #include "platform.h"
+#include "printf_reference.h"
 #include "scripted_platform.h"
 
 namespace {
@@ -26,7 +27,6 @@ using output_grammar::ask_accel;
 using output_grammar::ask_another;
 using output_grammar::ask_disp;
 using output_grammar::ask_frequency;
-using output_grammar::result_lines;
 
 const std::string opening = std::string(output_grammar::banner) + std::string(output_grammar::menu);
 
@@ -87,14 +87,15 @@ TEST(dialogue, replies_cut_by_a_read_boundary_read_as_if_whole)
 		}
 	}
 	// 1e10 G at 10 Hz is 1e10 times 0.0977749 inch.
-	EXPECT_NE(run_with(inputs[0], {8}).output.find(result_lines("9.777e+08", "   1e+10")),
+	EXPECT_NE(run_with(inputs[0], {8}).output.find(printf_results(977749422.1485594944, 1e10)),
 	          std::string::npos);
 }
 
 TEST(dialogue, the_end_of_the_input_wherever_it_comes)
 {
-	const std::string disp_result = result_lines(" 0.09777", "       1");
-	const std::string accel_result = result_lines("       1", "   10.23");
+	// 1 G at 10 Hz is 0.0977749 inch, and 1 inch at 10 Hz 10.2276 G.
+	const std::string disp_result = printf_results(0.09777494221485594944, 1);
+	const std::string accel_result = printf_results(1, 10.22756932755373950);
 	const std::string f(ask_frequency);
 	const std::string a(ask_accel);
 	const std::string d(ask_disp);
@@ -169,8 +170,8 @@ TEST(dialogue, a_batch_as_windows_tools_write_it_reads_as_the_plain_batch)
 	// 0.1 inch at 10 Hz is 1.023 G, and 0.01 inch at 100 Hz 10.23 G.
 	const std::string plain = "2\n10 0.1 1\n100 0.01 2\n";
 	const std::string plain_output = run_with(plain).output;
-	EXPECT_NE(plain_output.find(result_lines("     0.1", "   1.023")), std::string::npos);
-	EXPECT_NE(plain_output.find(result_lines("    0.01", "   10.23")), std::string::npos);
+	EXPECT_NE(plain_output.find(printf_results(0.1, 1.022756932755373950)), std::string::npos);
+	EXPECT_NE(plain_output.find(printf_results(0.01, 10.22756932755373950)), std::string::npos);
 	// Notepad's UTF-8 with a mark, UTF-16 little-endian as PowerShell 5's >
 	// writes it, and Notepad's UTF-16 big-endian; with both line ends.
 	for (std::string_view line_end : {"\r\n", "\n"}) {
@@ -254,7 +255,7 @@ TEST(dialogue, a_batch_costs_one_read_and_about_one_write_per_buffer)
 	// bytes: what is there before each read, which the user must see, and
 	// otherwise only full buffers, with the rest at the end.
 	const std::size_t case_bytes = ask_frequency.size() + ask_accel.size() +
-	                               result_lines(" 0.09777", "       1").size() +
+	                               printf_results(0.09777494221485594944, 1).size() +
 	                               ask_another.size();
 	const row rows[] = {{1000, 1, 4}, {20000, 3, 48}};
 	for (const row &r : rows) {

@@ -19,13 +19,13 @@
 #include <gtest/gtest.h>
 
 #include "output_grammar.h"
+#include "printf_reference.h"
 
 namespace {
 
 using output_grammar::ask_accel;
 using output_grammar::ask_another;
 using output_grammar::ask_frequency;
-using output_grammar::result_lines;
 const std::string opening = std::string(output_grammar::banner) + std::string(output_grammar::menu);
 
 struct child {
@@ -157,10 +157,11 @@ TEST(program, shows_each_prompt_before_waiting_for_its_reply)
 	EXPECT_EQ(wait_status(c.pid), 1);
 	EXPECT_EQ(seen, std::string(opening) + std::string(ask_frequency) +
 	                    std::string(ask_accel) +
-	                    result_lines(" 0.09777", "       1") +
+	                    printf_results(0.09777494221485594944, 1) +
 	                    std::string(ask_another) + std::string(ask_frequency) +
 	                    std::string(ask_accel) +
-	                    result_lines("3.911e-05", "       1") +
+	                    // 1 G at 500 Hz: 0.0977749 inch / 2500.
+	                    printf_results(3.910997688594238e-05, 1) +
 	                    std::string(ask_another));
 }
 
@@ -318,9 +319,9 @@ constexpr bool measures_memory = true;
 
 // 1 G at 10 Hz is 0.0977749 inch, and 1 inch at 10 Hz is 10.2276 G.
 const std::string disp_result =
-	result_lines(" 0.09777", "       1") + std::string(ask_another);
+	printf_results(0.09777494221485594944, 1) + std::string(ask_another);
 const std::string accel_result =
-	result_lines("       1", "   10.23") + std::string(ask_another);
+	printf_results(1, 10.22756932755373950) + std::string(ask_another);
 
 TEST(program, hostile_input_is_read_to_its_end_in_bounded_memory)
 {
@@ -432,7 +433,7 @@ TEST(program, waits_for_each_piece_of_a_slow_input_asleep)
 	// digits of an exponent, too.  1e1 G at 10 Hz is 0.977749 inch.
 	const std::vector<std::string> pieces = {"1", "\n", "10", " 1e", "1", "\n2", "\n"};
 	const std::string expected = opening + std::string(ask_frequency) + std::string(ask_accel) +
-	                             result_lines("  0.9777", "      10") +
+	                             printf_results(0.9777494221485594944, 10) +
 	                             std::string(ask_another);
 	for (bool non_blocking : {false, true}) {
 		SCOPED_TRACE(non_blocking ? "non-blocking standard input" : "blocking standard input");
@@ -456,7 +457,8 @@ TEST(program, replies_do_not_change_when_split_into_single_bytes)
 		bytes.emplace_back(1, c);
 	paced_run whole = run_paced({input}, false);
 	EXPECT_EQ(whole.status, 1);
-	EXPECT_NE(whole.output.find(result_lines("   0.125", "   2.877")), std::string::npos)
+	// 0.125 inch at 15 Hz is 2.8765 G.
+	EXPECT_NE(whole.output.find(printf_results(0.125, 2.8765038733744883)), std::string::npos)
 		<< whole.output;
 	paced_run split = run_paced(bytes, false);
 	EXPECT_EQ(split.stalled_after, "");

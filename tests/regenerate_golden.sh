@@ -69,5 +69,8 @@ end = readme.index("```\n", start)
 open("README.md", "w").write(readme[:start] + session + readme[end:])
 PY
 
+# A new transcript's output is a new file, which git diff shows only once
+# git knows of it.
+git add --intent-to-add tests/transcripts/*.out
 git --no-pager diff --stat
 git --no-pager diff

@@ -21,16 +21,35 @@ import tempfile
 
 
 
-def questions(source):
-    """The texts after which the program waits for a reply: the menu and the
-    questions, as src/dialogue_texts.h holds them."""
+def dialogue_texts(source):
+    """The program's texts and its result field's digits and width, by their
+    names in src/dialogue_texts.h (MENU, RESULT_DIGITS, ...)."""
     with open(os.path.join(source, "src", "dialogue_texts.h")) as f:
         header = f.read()
-    found = []
-    for name, body in re.findall(r"^#define TARNVELK_(MENU|ASK_\w+)((?:.*\\\n)*.*)$", header, re.M):
+    found = {}
+    for name, body in re.findall(r"^#define TARNVELK_(\w+)((?:.*\\\n)*.*)$", header, re.M):
         literals = re.findall(r'"((?:[^"\\]|\\.)*)"', body)
-        found.append("".join(literals).encode().decode("unicode_escape"))
-    return tuple(found)
+        if literals:
+            found[name] = "".join(literals).encode().decode("unicode_escape")
+        elif body.strip().isdigit():
+            found[name] = int(body)
+    return found
+
+
+def questions(source):
+    """The texts after which the program waits for a reply: the menu and the
+    questions."""
+    texts = dialogue_texts(source)
+    return tuple(text for name, text in texts.items() if name == "MENU" or name.startswith("ASK_"))
+
+
+def result_lines(source, rel_disp_in, abs_accel_g):
+    """The two result lines of a case whose quantities are these, as printf
+    writes them in the program's field."""
+    t = dialogue_texts(source)
+    field = lambda value: "%*.*g" % (t["RESULT_WIDTH"], t["RESULT_DIGITS"], value)  # noqa: E731
+    return (t["DISP_LABEL"] + field(rel_disp_in) + t["DISP_UNIT"] +
+            t["ACCEL_LABEL"] + field(abs_accel_g) + t["ACCEL_UNIT"])
 
 
 def fenced_block(text, heading, language=""):

@@ -104,6 +104,29 @@ def check_session(source, program, readme):
     return failures
 
 
+def check_manual_session(source, program):
+    """The manual's session leaves out blank lines, trailing spaces and, at
+    a line "...", whatever comes before its next line."""
+    with open(os.path.join(source, "doc", "tarnvelk.1.in")) as f:
+        manual = f.read()
+    shown = re.search(r"^\$ tarnvelk\n(.*?)^\.Ed", manual, re.S | re.M).group(1).split("\n")
+    replies = [line for line in shown if line and not line.startswith(" ") and line != " ..."]
+    actual, _ = terminal_session(program, replies, questions(source))
+    lines = [line.rstrip() for line in actual.split("\n") if line.strip()]
+    at, skipping = 0, False
+    for line in (line for line in shown if line):
+        if line.strip() == "...":
+            skipping = True
+            continue
+        while skipping and at < len(lines) and lines[at] != line:
+            at += 1
+        if at >= len(lines) or lines[at] != line:
+            return [f"the manual's session shows {line!r} where a terminal shows "
+                    f"{lines[at] if at < len(lines) else 'nothing'!r}:\n" + "\n".join(lines)]
+        at, skipping = at + 1, False
+    return []
+
+
 def check_batch(source, program):
     with open(os.path.join(source, "doc", "tarnvelk.1.in")) as f:
         manual = f.read()
@@ -164,7 +187,8 @@ def main():
     shared_library_dir = sys.argv[6] if len(sys.argv) > 6 else ""
     with open(os.path.join(source, "README.md")) as f:
         readme = f.read()
-    failures = (check_session(source, program, readme) + check_batch(source, program) +
+    failures = (check_session(source, program, readme) + check_manual_session(source, program) +
+                check_batch(source, program) +
                 check_library(source, readme, library, cxx, cxxflags))
     if shared_library_dir:
         failures += check_python(source, shared_library_dir)

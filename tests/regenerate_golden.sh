@@ -6,13 +6,15 @@
 #   tests/batch_digests.txt  the digests of the random batches' output;
 #   web/test/digests.txt     the digests of what a console shows for the
 #                            page's batches (node; about 4 minutes);
-#   README.md's session      as a terminal shows it (doc_examples.py).
+#   README.md's session      as a terminal shows it (doc_examples.py);
+#   the manual's batch       the lines its example keeps.
 # It builds the default preset's program first and runs the unit tests,
 # and refuses to go on if they fail or if tracked files are changed, so
 # that what it rewrites is all that git diff then shows: commit the change
 # to the program first, then read the diff this prints, and commit it
-# apart.  Files of expected output in other hands (the manual's examples,
-# the tests' expected lines) it leaves alone; their tests name them.
+# apart.  Expected output in other hands (the manual's session, which
+# leaves lines out, and the tests' expected lines) it leaves alone; their
+# tests name them.
 # usage: sh tests/regenerate_golden.sh
 set -eu
 cd "$(dirname "$0")/.."
@@ -67,6 +69,13 @@ readme = open("README.md").read()
 start = readme.index("```\n", readme.index("## A session")) + 4
 end = readme.index("```\n", start)
 open("README.md", "w").write(readme[:start] + session + readme[end:])
+
+manual = open("doc/tarnvelk.1.in").read()
+example = re.search(r"^\$ cat cases\n(.*?)^\$ tarnvelk < cases \| grep '(.*?)'\n(.*?)^\.Ed",
+                    manual, re.S | re.M)
+out = subprocess.run([sys.argv[1]], input=example.group(1).encode(), capture_output=True).stdout
+kept = "".join(line + "\n" for line in out.decode().split("\n") if example.group(2) in line)
+open("doc/tarnvelk.1.in", "w").write(manual[:example.start(3)] + kept + manual[example.end(3):])
 PY
 
 # A new transcript's output is a new file, which git diff shows only once

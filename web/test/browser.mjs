@@ -196,6 +196,8 @@ async function launch_puppeteer({ scheme, downloads }) {
 	});
 	return {
 		name: engine,
+		// The browser's process, the root of those that draw its pages.
+		pid: browser.process().pid,
 		async open(url, { width = 760, height = 600 } = {}) {
 			const page = await browser.newPage();
 			await page.setViewport({ width, height });
@@ -326,6 +328,7 @@ async function launch_webkit({ scheme, downloads }) {
 	const button_up = { type: 'pointerUp', button: 0 };
 	return {
 		name: engine,
+		pid: driver.pid,
 		async open(url, { width = 760, height = 600 } = {}) {
 			await call('POST', `${session}/window/rect`, { width, height });
 			await call('POST', `${session}/url`, { url });

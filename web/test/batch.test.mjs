@@ -38,21 +38,19 @@ const one_case = transcript('disp_from_accel_one_case').output.toString('latin1'
 const one_case_rest = one_case.slice(menu.length + ask_frequency.length);
 const normal_end = 'The session has ended normally (exit status 1).';
 
-// The screen's text, the program's output alone (the text outside the
+// The session's text, the program's output alone (the text outside the
 // lines entered) and those lines, and the rest of the page's state.
 function read_screen() {
 	let output = '';
 	const echoes = [];
-	for (const block of document.getElementById('screen').children) {
-		for (const node of block.childNodes) {
-			if (node.nodeType === Node.TEXT_NODE)
-				output += node.data;
-			else
-				echoes.push(node.textContent);
-		}
+	for (const { text, typed } of session_pieces()) {
+		if (typed)
+			echoes.push(text);
+		else
+			output += text;
 	}
 	return {
-		screen: document.getElementById('screen').textContent,
+		screen: session_text(),
 		output,
 		echoes,
 		state: document.documentElement.dataset.state,
@@ -121,7 +119,7 @@ describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
 			assert.equal(shown.ended_text, normal_end);
 			assert.equal(shown.echoes.at(-1), '2\n');
 			const saved = await page.save_session(downloads);
-			assert.ok(saved.equals(Buffer.from(shown.screen)), 'the saved session is not the screen');
+			assert_same_text(saved.toString('utf8'), shown.screen, 'the saved session');
 		}));
 
 	test('20,000 cases give the bytes every build gives, and the page goes on',
@@ -136,7 +134,7 @@ describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
 			assert.deepEqual(shown.echoes, pasted_lines(made.stdout).map((line) => line + '\n'));
 			assert.equal(shown.state, 'ended');
 			const saved = await page.save_session(downloads);
-			assert.ok(saved.equals(Buffer.from(shown.screen)), 'the saved session is not the screen');
+			assert_same_text(saved.toString('utf8'), shown.screen, 'the saved session');
 			// The page goes on: from "Save session" to "Start again", then a case.
 			await page.press('Tab');
 			assert.equal((await page.evaluate(read_screen)).focus, 'restart');
@@ -162,7 +160,7 @@ describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
 			// The line is too long to show in a message: the screen comes
 			// back with it replaced, wherever it stands whole.
 			const shown = await page.evaluate((size) => {
-				const screen = document.getElementById('screen').textContent;
+				const screen = session_text();
 				const at = screen.indexOf('1'.repeat(size));
 				return {
 					state: document.documentElement.dataset.state,

@@ -113,6 +113,11 @@ function with_checks(page) {
 		if (errors.length || loaded.length)
 			throw new Error(`loaded: ${loaded.join(' ')}; errors: ${errors.join('; ')}`);
 	};
+	// The page feeds long pastes in slices, marking itself busy meanwhile.
+	page.wait_idle = async () => {
+		while (await page.evaluate(() => document.documentElement.dataset.busy !== undefined))
+			await page.evaluate(two_frames);
+	};
 	page.type_reply = async (line) => {
 		await page.type(line);
 		await page.press('Enter');
@@ -123,10 +128,13 @@ function with_checks(page) {
 		await page.chord('Control', 'c');
 		await page.evaluate(() => document.getElementById('copy-source').remove());
 	};
-	page.paste = async (text) => {
+	// A paste into the reply field, or with the focus on `focus`, once the
+	// page has run all its lines.
+	page.paste = async (text, focus = '#reply') => {
 		await page.copy(text);
-		await page.evaluate(() => document.getElementById('reply').focus());
+		await page.evaluate((focus) => document.querySelector(focus).focus(), focus);
 		await page.chord('Control', 'v');
+		await page.wait_idle();
 	};
 	// A click in the middle of an element, scrolled into view first.
 	page.click_on = async (selector) => {
@@ -139,18 +147,32 @@ function with_checks(page) {
 	};
 	// Clicks "Save session" and gives the file saved in `folder`, which is
 	// then removed.  The browser writes the file while the test waits for
-	// it: Firefox first makes it empty, and each browser writes to a
-	// partial file of its own naming beside it.
+	// it: Firefox first makes it empty, each browser writes to a partial
+	// file of its own naming beside it, and WebKit may still be writing
+	// under the final name; so the file is read once it has its name, no
+	// partial file is left, and its size has stayed the same for half a
+	// second.
 	page.save_session = async (folder) => {
 		await page.click_on('#save');
 		const saved_file = path.join(folder, 'tarnvelk-session.txt');
-		const finished = () => {
+		const size_now = () => {
 			const names = readdirSync(folder);
-			return names.includes('tarnvelk-session.txt') && statSync(saved_file).size > 0 &&
-				!names.some((name) => /\.(part|crdownload|download)$/.test(name));
+			return names.includes('tarnvelk-session.txt') &&
+				!names.some((name) => /\.(part|crdownload|download)$/.test(name))
+				? statSync(saved_file).size : -1;
 		};
-		while (!finished())
+		let size = -1;
+		let since = Date.now();
+		for (;;) {
+			const now = size_now();
+			if (now !== size) {
+				size = now;
+				since = Date.now();
+			} else if (size > 0 && Date.now() - since >= 500) {
+				break;
+			}
 			await page.evaluate(two_frames);
+		}
 		const saved = readFileSync(saved_file);
 		rmSync(saved_file);
 		return saved;
@@ -209,6 +231,10 @@ async function launch_puppeteer({ scheme, downloads }) {
 				evaluate: (fn, ...args) => page.evaluate(fn, ...args),
 				type: (text) => page.keyboard.type(text),
 				press: (key) => page.keyboard.press(key),
+				async press_times(key, times) {
+					for (let i = 0; i < times; i++)
+						await page.keyboard.press(key);
+				},
 				async chord(modifier, key) {
 					await page.keyboard.down(modifier);
 					await page.keyboard.press(key);
@@ -242,6 +268,18 @@ async function launch_puppeteer({ scheme, downloads }) {
 						resolve(false);
 					}, () => {});
 				}),
+				// A reload that goes through, the question before it answered
+				// "leave".
+				async reload() {
+					const answer = (dialog) => dialog.accept();
+					page.on('dialog', answer);
+					try {
+						await page.reload();
+					} finally {
+						page.off('dialog', answer);
+					}
+					await page.waitForSelector('html[data-state=waiting]');
+				},
 				screenshot: () => page.screenshot({ fullPage: true }),
 				close: () => page.close(),
 			});
@@ -350,6 +388,7 @@ async function launch_webkit({ scheme, downloads }) {
 				},
 				type: (text) => keys([...text].flatMap(stroke)),
 				press: (key) => keys(stroke(key_value(key))),
+				press_times: (key, times) => keys(Array(times).fill(stroke(key_value(key))).flat()),
 				chord: (modifier, key) => keys([{ type: 'keyDown', value: key_value(modifier) },
 					...stroke(key_value(key)), { type: 'keyUp', value: key_value(modifier) }]),
 				drag: (from, to) => pointer(move_to(from), button_down, move_to(to, 100), button_up),
@@ -365,6 +404,10 @@ async function launch_webkit({ scheme, downloads }) {
 						dispatchEvent(event);
 						return event.defaultPrevented;
 					});
+				},
+				async reload() {
+					await call('POST', `${session}/refresh`, {});
+					await page.wait_for_state('waiting');
 				},
 				screenshot: async () => Buffer.from(await call('GET', `${session}/screenshot`), 'base64'),
 				close: () => call('POST', `${session}/url`, { url: 'about:blank' }),

@@ -247,6 +247,8 @@ async function launch_puppeteer({ scheme, downloads }) {
 					await page.mouse.up();
 				},
 				click: (at) => page.mouse.click(at.x, at.y),
+				// A file chosen in the file input's dialogue.
+				choose_file: async (selector, file) => (await page.$(selector)).uploadFile(file),
 				set_size: (size) => page.setViewport(size),
 				// Chromium tells what its accessibility tree gives the reply
 				// field; Firefox's driver cannot, so there the page's markup
@@ -393,6 +395,11 @@ async function launch_webkit({ scheme, downloads }) {
 					...stroke(key_value(key)), { type: 'keyUp', value: key_value(modifier) }]),
 				drag: (from, to) => pointer(move_to(from), button_down, move_to(to, 100), button_up),
 				click: (at) => pointer(move_to(at), button_down, button_up),
+				async choose_file(selector, file) {
+					const found = await call('POST', `${session}/element`, { using: 'css selector', value: selector });
+					const id = Object.values(found)[0];
+					await call('POST', `${session}/element/${id}/value`, { text: file });
+				},
 				set_size: (size) => call('POST', `${session}/window/rect`, size),
 				reply_description: () => page.evaluate(described_by, '#reply'),
 				// WebKitGTK's MiniBrowser never asks before leaving a page, so

@@ -202,7 +202,7 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			assert.equal(output_of(shown), transcript('replies_on_one_line').output.toString('latin1'));
 			assert.equal(shown.state, 'ended');
 			// Once saved, "Start again" starts again at once.
-			await page.click_on('#save');
+			await page.save_session(downloads);
 			await page.click_on('#restart');
 			assert.equal((await read_page(page)).screen, menu);
 		}));
@@ -243,7 +243,7 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			// to the menu, is dropped; the lines after the answer 2 are
 			// never read.
 			await page.paste(plain_batch(400) + '99\n98\n');
-			await page.click_on('#save');
+			await page.save_session(downloads);
 			await page.click_on('#restart');
 			await page.press('ArrowUp');
 			assert.equal((await read_page(page)).reply_value, '2');

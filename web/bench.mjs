@@ -42,7 +42,7 @@ function time_events() {
 		addEventListener(kind, handled);
 		// A paste run in slices marks the page busy until its last one.
 		const drawn = () => setTimeout(() => {
-			if (document.documentElement.dataset.busy) {
+			if (document.documentElement.dataset.busy !== undefined) {
 				requestAnimationFrame(drawn);
 				return;
 			}
@@ -129,6 +129,8 @@ async function paste(browser, cases) {
 	await page.evaluate(time_events);
 	await page.copy(plain_batch(cases, { last: '1' }));
 	await page.evaluate(() => document.getElementById('reply').focus());
+	// The text box that the copy came from has cost the tab memory too.
+	const memory_before = tab_memory_mb(browser.pid);
 	page.chord('Control', 'v').catch(() => {});
 	let timer;
 	const given_up = new Promise((resolve) => { timer = setTimeout(resolve, limit_s * 1000, null); });
@@ -143,7 +145,7 @@ async function paste(browser, cases) {
 		throw new Error(`the session holds ${shown} results of ${cases}`);
 	console.log(`${engine}: paste of ${cases} cases: ${seconds(times[0].painted)} to the frame that shows`
 		+ ` them (${seconds(times[0].handled)} in the paste handler); ${await page.evaluate(dom_nodes)}`
-		+ ` DOM nodes, the tab's process ${tab_memory_mb(browser.pid)} MB`);
+		+ ` DOM nodes, the tab's process ${tab_memory_mb(browser.pid)} MB (${memory_before} MB before the paste)`);
 	return page;
 }
 

@@ -13,7 +13,7 @@ import { createHash } from 'node:crypto';
 import { readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { awkward_batch, pasted_lines, random_text } from './batch.mjs';
+import { awkward_batch, pasted_lines, plain_batch, random_text } from './batch.mjs';
 import { artefact_dir, engine, file_url, launch, temporary_folder, transcript, transcript_dir }
 	from './browser.mjs';
 
@@ -142,6 +142,52 @@ describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
 			await page.type_reply('1 10 1 2');
 			const again = await page.evaluate(read_screen);
 			assert.equal(again.screen, menu + '1 10 1 2\n' + one_case.slice(menu.length));
+		}));
+
+	// Each case takes some 290 px of screen: 120,000 cases are past the
+	// tallest element any engine lays out (Firefox's 17.9 million px,
+	// Chromium's and WebKit's 33.5 million).
+	test('120,000 cases: the screen reaches the last line and the first, with a few nodes',
+		() => session(async (page) => {
+			await page.paste(plain_batch(120000, { last: '1' }));
+			const view = () => page.evaluate(() => {
+				const screen = document.getElementById('screen');
+				const box = screen.getBoundingClientRect();
+				const reply = document.getElementById('reply').getBoundingClientRect();
+				const rows = document.getElementById('rows');
+				const range = document.createRange();
+				range.selectNodeContents(rows);
+				const text = range.getClientRects();
+				const walker = document.createTreeWalker(document, NodeFilter.SHOW_ALL);
+				let nodes = 1;
+				while (walker.nextNode())
+					nodes++;
+				const session = session_text();
+				return {
+					drawn: rows.textContent,
+					session_start: session.slice(0, 200),
+					session_end: session.slice(-2000),
+					text_bottom: text[text.length - 1].bottom,
+					screen_bottom: box.bottom,
+					reply_visible: reply.top >= 0 && reply.bottom <= innerHeight,
+					nodes,
+				};
+			});
+			let shown = await view();
+			assert.ok(shown.drawn.length > 0 && shown.session_end.endsWith(shown.drawn),
+				`the screen shows ${JSON.stringify(shown.drawn.slice(-100))}, not the newest lines`);
+			assert.ok(shown.drawn.endsWith(' Enter natural frequency (Hz) \n'));
+			assert.ok(shown.text_bottom <= shown.screen_bottom + 0.5, 'the newest line is below the screen');
+			assert.ok(shown.reply_visible, 'the reply field is out of view');
+			assert.ok(shown.nodes < 3000, `${shown.nodes} nodes`);
+			await page.evaluate(() => document.getElementById('screen').focus());
+			await page.press('Home');
+			shown = await view();
+			assert.ok(shown.session_start.startsWith(shown.drawn.slice(0, 200)),
+				`Home shows ${JSON.stringify(shown.drawn.slice(0, 100))}`);
+			await page.press('End');
+			shown = await view();
+			assert.ok(shown.session_end.endsWith(shown.drawn), 'End does not show the newest lines');
 		}));
 
 	test('random bytes pasted show what a console shows for the same bytes',

@@ -294,6 +294,7 @@ async function launch_puppeteer({ scheme, downloads }) {
 const webdriver_keys = {
 	Enter: '\uE007', Backspace: '\uE003', Tab: '\uE004', Delete: '\uE017', Home: '\uE011',
 	End: '\uE010', ArrowUp: '\uE013', ArrowDown: '\uE015', Control: '\uE009', Shift: '\uE008',
+	Escape: '\uE00C',
 };
 
 function free_port() {

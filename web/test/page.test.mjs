@@ -60,6 +60,21 @@ const echoes_of = (shown) =>
 
 const normal_end = 'The session has ended normally (exit status 1).';
 
+// The page once it has looked in its storage and written its copy: what it
+// says of a copy kept.
+async function wait_for_storage(page) {
+	for (;;) {
+		const shown = await page.evaluate(() => ({
+			storage: document.documentElement.dataset.storage,
+			kept: document.getElementById('restore').hidden ? '' : document.getElementById('kept-text').textContent,
+			note: document.getElementById('note').hidden ? '' : document.getElementById('note').textContent,
+		}));
+		if (shown.storage !== undefined && shown.storage !== 'writing')
+			return shown;
+		await new Promise((resolve) => setTimeout(resolve, 20));
+	}
+}
+
 const via = process.env.TARNVELK_VIA ?? 'file';
 
 describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
@@ -202,7 +217,7 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			assert.equal(output_of(shown), transcript('replies_on_one_line').output.toString('latin1'));
 			assert.equal(shown.state, 'ended');
 			// Once saved, "Start again" starts again at once.
-			await page.click_on('#save');
+			await page.save_session(downloads);
 			await page.click_on('#restart');
 			assert.equal((await read_page(page)).screen, menu);
 		}));
@@ -243,7 +258,7 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			// to the menu, is dropped; the lines after the answer 2 are
 			// never read.
 			await page.paste(plain_batch(400) + '99\n98\n');
-			await page.click_on('#save');
+			await page.save_session(downloads);
 			await page.click_on('#restart');
 			await page.press('ArrowUp');
 			assert.equal((await read_page(page)).reply_value, '2');
@@ -277,6 +292,44 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			// The session waits at a question, and the screen shows it.
 			assert.match(shown.screen, /\n (Enter natural frequency \(Hz\)|Enter absolute acceleration \(G\)|Another case\?  1=yes 2=no) \n$/);
 			assert.ok(shown.screen.endsWith(shown.drawn), 'the screen does not show the newest rows');
+		}));
+
+	// The copy in the browser's storage: a reload, a closed tab or a crash
+	// loses nothing.  A kept session that cannot be read is dropped with a
+	// note.
+	test('a session pasted and then reloaded is offered back, and restored whole',
+		() => session(async (page) => {
+			await page.paste(plain_batch(1000, { last: '1' }) + '10\n');
+			const before = await read_page(page);
+			assert.equal((await wait_for_storage(page)).storage, 'kept');
+			await page.reload();
+			const offered = await wait_for_storage(page);
+			assert.equal(offered.storage, 'kept');
+			assert.match(offered.kept, /^A session not saved was kept from .*: 3,002 lines read\.$/);
+			await page.click_on('#restore');
+			await page.wait_idle();
+			const after = await read_page(page);
+			assert.equal(after.screen, before.screen);
+			assert.deepEqual(after.pieces, before.pieces);
+			assert.equal(after.state, 'waiting');
+			assert.equal(after.focus, 'reply');
+			// The restored session goes on where it stood.
+			await page.type_reply('1');
+			assert.match((await read_page(page)).news, /rel disp = {2}0\.09777 inch/);
+			assert.equal((await wait_for_storage(page)).storage, 'kept');
+
+			await page.evaluate(() => new Promise((resolve) => {
+				const request = indexedDB.open('tarnvelk');
+				request.onsuccess = () => {
+					const done = request.result.transaction('sessions', 'readwrite');
+					done.objectStore('sessions').put({ format: 99, began: Date.now() }, 'from-elsewhere');
+					done.oncomplete = resolve;
+				};
+			}));
+			await page.reload();
+			const damaged = await wait_for_storage(page);
+			assert.equal(damaged.note, 'A session kept by another version of this page could not be read, and was dropped.');
+			assert.match(damaged.kept, /3,003 lines read/);
 		}));
 
 	test('pasted lines are entered as if typed one by one, the rest stays in the field',

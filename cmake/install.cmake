@@ -46,25 +46,36 @@ if(NOT WIN32 AND PROJECT_IS_TOP_LEVEL)
 			${tarnvelk_libdir}/pkgconfig ${config_dir})")
 endif()
 
+# The README's pages, which go into doc/ beside it.
+file(GLOB doc_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/*.md)
+
 # Manual pages, and documents over 4 kB, compressed as Debian requires:
 # best compression, and no file name or time stamp, so that two builds of
-# the same text give the same bytes.
+# the same text give the same bytes.  The README's pages go with it, all
+# alike.
 find_program(GZIP gzip)
 if(GZIP AND NOT WIN32)
+	set(compressed_docs "")
+	set(readme_pages "")
 	foreach(file IN ITEMS ${PROJECT_BINARY_DIR}/tarnvelk.1 ${PROJECT_BINARY_DIR}/tarnvelk.3
-			${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_SOURCE_DIR}/README.md)
+			${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_SOURCE_DIR}/README.md
+			${doc_pages})
 		get_filename_component(name ${file} NAME)
 		add_custom_command(OUTPUT ${name}.gz
 			COMMAND ${GZIP} -9n -c ${file} > ${name}.gz
 			DEPENDS ${file} VERBATIM)
+		list(APPEND compressed_docs ${name}.gz)
+		if(file IN_LIST doc_pages)
+			list(APPEND readme_pages ${PROJECT_BINARY_DIR}/${name}.gz)
+		endif()
 	endforeach()
-	add_custom_target(tarnvelk_compressed_docs ALL DEPENDS tarnvelk.1.gz tarnvelk.3.gz changelog.gz
-		README.md.gz)
+	add_custom_target(tarnvelk_compressed_docs ALL DEPENDS ${compressed_docs})
 	set(man_page_suffix .gz)
 	set(readme ${PROJECT_BINARY_DIR}/README.md.gz)
 else()
 	set(man_page_suffix "")
 	set(readme ${PROJECT_SOURCE_DIR}/README.md)
+	set(readme_pages ${doc_pages})
 endif()
 
 # The program, its manual page and its documentation, where it is built.

@@ -50,7 +50,9 @@ if(WIN32)
 endif()
 
 install(FILES ${readme} DESTINATION ${program_doc_dir} COMPONENT program)
-# The README shows the charts from doc/, so they keep that place beside it.
+# The README shows the charts from doc/ and links to its pages there, so
+# they keep that place beside it.
+install(FILES ${readme_pages} DESTINATION ${program_doc_dir}/doc COMPONENT program)
 install(DIRECTORY doc/ DESTINATION ${program_doc_dir}/doc COMPONENT program
 	FILES_MATCHING PATTERN "*.svg" PATTERN "*.png" PATTERN examples EXCLUDE)
 install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.1${man_page_suffix}

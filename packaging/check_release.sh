@@ -9,8 +9,8 @@
 # program's package must depend on libc6 alone.  Then every program of the
 # release, unpacked from its .deb, tarball or zip and run on its machine's
 # emulator, must print the batch's known bytes; each tarball's README.md
-# must find the pictures it shows, and the zip's README.txt must name the
-# zip's files and its steps run the program.
+# must find the pictures it shows and the pages it links to, and the zip's
+# README.txt must name the zip's files and its steps run the program.
 # usage: packaging/check_release.sh RELEASE_DIR
 set -eu
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,12 +37,16 @@ emulator() {
 	esac
 }
 
-# usage: pictures_shown README: each picture README shows is there.
-pictures_shown() {
-	shown=$(sed -n 's/.*!\[[^]]*\](\([^)]*\)).*/\1/p' "$1")
-	[ -n "$shown" ] || { echo "$1 shows no picture"; exit 1; }
-	for picture in $shown; do
-		[ -f "$(dirname "$1")/$picture" ] || { echo "$1 shows $picture, which is not beside it"; exit 1; }
+# usage: links_hold README: each picture README shows and each page it
+# links to is there.
+links_hold() {
+	linked=$(grep -o '\]([^)]*)' "$1" | sed 's/^](//; s/)$//')
+	case $linked in
+	*.svg*) ;;
+	*) echo "$1 shows no picture"; exit 1 ;;
+	esac
+	for file in $linked; do
+		[ -f "$(dirname "$1")/$file" ] || { echo "$1 links to $file, which is not beside it"; exit 1; }
 	done
 }
 
@@ -74,7 +78,7 @@ for archive in "$release"/*.tar.gz "$release"/*.zip; do
 		;;
 	*)
 		tar -C "$root" -xzf "$archive"
-		pictures_shown "$root"/*/README.md
+		links_hold "$root"/*/README.md
 		;;
 	esac
 	same_bytes "$(emulator "$archive")" "$(find "$root" -type f \( -path '*/bin/tarnvelk' -o -name tarnvelk.exe \))"

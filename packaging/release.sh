@@ -131,12 +131,13 @@ package_debs() {
 # usage: tarball NAME ARCHIVE_ROOT
 # The program's component as installed, in a tarball, with the licence and
 # the README on top, where someone who unpacks it looks first; the README's
-# pictures are in doc/ beside it, as it says, through a link to where they
-# are installed.
+# pictures and pages are in doc/ beside it, as it says, through a link to
+# where they are installed, the pages unpacked for its links to find them.
 tarball() {
 	local stage=$work/$1-stage
 	cmake --install "$work/$1" --component program --prefix "$stage/$2" --strip \
 		>>"$work/$1.log"
+	gzip -d "$stage/$2"/share/doc/tarnvelk/doc/*.md.gz
 	cp "$source/LICENSE" "$source/README.md" "$stage/$2/"
 	ln -s share/doc/tarnvelk/doc "$stage/$2/doc"
 	deterministic_tar "$stage" "$2" >"$out/$2.tar.gz"

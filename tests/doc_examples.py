@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Checks that what README.md and the manual page show is what the program
-does: the README's session, replayed at a real terminal (a pseudo-terminal,
-so that the replies are echoed as a person would see them typed); the
-manual's batch example; the README's library example, compiled and run; and,
-given the folder of the shared library, the README's Python example.
+"""Checks that what README.md, doc/library.md and the manual page show is
+what the program does: the README's session, replayed at a real terminal (a
+pseudo-terminal, so that the replies are echoed as a person would see them
+typed); the manual's batch example; the README's C++ example, compiled and
+run; and, given the folder of the shared library, doc/library.md's Python
+example.
 
 usage: doc_examples.py SOURCE_DIR PROGRAM LIBRARY CXX [CXXFLAGS [SHARED_LIBRARY_DIR]]
        doc_examples.py --session SOURCE_DIR PROGRAM   (prints the session)
@@ -85,7 +86,7 @@ def check_batch(source, program):
 
 
 def check_library(source, readme, library, cxx, cxxflags):
-    code = fenced_block(readme, "the arithmetic for other programs", "cpp")
+    code = fenced_block(readme, "A complete C++ program", "cpp")
     expected = re.search(r"prints `([^`]*)`", readme[readme.index(code):]).group(1)
     with tempfile.TemporaryDirectory() as scratch:
         main = os.path.join(scratch, "main.cpp")
@@ -97,19 +98,21 @@ def check_library(source, readme, library, cxx, cxxflags):
                        check=True)
         actual = subprocess.run([exe], capture_output=True, text=True).stdout
     if actual != expected + "\n":
-        return [f"README.md's library example prints {actual!r}, not {expected!r}"]
+        return [f"README.md's C++ example prints {actual!r}, not {expected!r}"]
     return []
 
 
-def check_python(readme, shared_library_dir):
-    code = fenced_block(readme, "### From C, Python", "python")
-    expected = re.search(r"prints `([^`]*)`", readme[readme.index(code):]).group(1)
+def check_python(source, shared_library_dir):
+    with open(os.path.join(source, "doc", "library.md")) as f:
+        library_page = f.read()
+    code = fenced_block(library_page, "## From Python", "python")
+    expected = re.search(r"prints `([^`]*)`", library_page[library_page.index(code):]).group(1)
     # The example names the library as an installed one, which the dynamic
     # loader finds here in the build.
     env = dict(os.environ, LD_LIBRARY_PATH=shared_library_dir)
     run = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, env=env)
     if run.stdout != expected + "\n":
-        return [f"README.md's Python example prints {run.stdout!r}, not {expected!r}:\n{run.stderr}"]
+        return [f"doc/library.md's Python example prints {run.stdout!r}, not {expected!r}:\n{run.stderr}"]
     return []
 
 
@@ -129,7 +132,7 @@ def main():
     failures = (check_session(source, program, readme) + check_batch(source, program) +
                 check_library(source, readme, library, cxx, cxxflags))
     if shared_library_dir:
-        failures += check_python(readme, shared_library_dir)
+        failures += check_python(source, shared_library_dir)
     for failure in failures:
         print(failure)
     sys.exit(1 if failures else 0)

@@ -187,6 +187,10 @@ deb)
 	done
 	program=$scratch/tarnvelk
 	expect_files "$program" usr/share/doc/tarnvelk/README.md.gz
+	# The pages the README links to go beside it, compressed as it is.
+	for page in $(grep -o '](doc/[^)]*\.md)' "$source/README.md" | sed 's/^](//; s/)$//'); do
+		expect_files "$program" "usr/share/doc/tarnvelk/$page.gz"
+	done
 	ls "$program"/usr/share/doc/tarnvelk/doc/*.svg >/dev/null || fail "no chart in tarnvelk"
 	gzip -dc "$program/usr/share/man/man1/tarnvelk.1.gz" | cmp - "$build/tarnvelk.1" ||
 		fail "the packaged manual page is not the built one"

@@ -1,23 +1,26 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Follows README.md as someone new to the project does, on a copy of the
-source tree, with the commands and examples taken from README.md itself:
+"""Follows README.md and the pages it links to for the library
+(doc/library.md) and the Debian packages (doc/debian.md) as someone new to
+the project does, on a copy of the source tree, with the commands and
+examples taken from those files themselves:
 
 - the Quick start's first command, whose program must be linked
   statically, and must stay so after the .deb steps and the Quick start run
   again;
-- the .deb steps: the packages built as the README says, installed with its
-  dpkg -i command, the program and the library's examples run, and all
+- the .deb steps: the packages built as doc/debian.md says, installed with
+  its dpkg -i command, the program and the library's examples run, and all
   removed with its dpkg -r command;
 - the install into /usr/local: the removal first, before any install, and
   into a read-only /usr/local, which must fail with the installer's own
-  message; then the install, its C++, C and Python examples run with
+  message; then the install, the README's C++ example and doc/library.md's
+  C and Python examples run with
   neither LD_LIBRARY_PATH nor PKG_CONFIG_PATH set, cpack in the same
   build, which must say why it makes no .deb, the removal by another user,
   which must remove nothing, the removal, after which /usr/local must be
   empty, and the removal again;
 - the install into a prefix of one's own, whose example is built and run as
-  the README says, and removed.
+  doc/library.md says, and removed.
 
 What a user does as root runs as root in a private mount namespace
 (unshare -m) with a tmpfs on /usr/local and overlays on /etc (for
@@ -41,16 +44,20 @@ from doc_examples import fenced_block
 ONE_CASE = "2 10 0.1 2\n"  # 0.1 inch at 10 Hz: acceleration from displacement
 
 
+# The files followed, each a user's page.
+PAGES = ("README.md", "doc/library.md", "doc/debian.md")
+
+
 def fail(message):
     print("readme_test: FAILED: " + message)
     sys.exit(1)
 
 
-def section(readme, heading):
+def section(text, heading):
     """The text under a heading, up to the next heading of any level."""
-    start = readme.index("\n" + heading + "\n")
-    end = re.compile(r"^#{1,3} ", re.M).search(readme, start + len(heading) + 2)
-    return readme[start:end.start() if end else len(readme)]
+    start = text.index("\n" + heading + "\n")
+    end = re.compile(r"^#{1,3} ", re.M).search(text, start + len(heading) + 2)
+    return text[start:end.start() if end else len(text)]
 
 
 def command_blocks(text):
@@ -64,7 +71,7 @@ def block_with(text, needle):
     for block in command_blocks(text):
         if any(needle in line for line in block):
             return block
-    return fail(f"README.md has no command with {needle!r} where this test looks")
+    return fail(f"no command with {needle!r} where this test looks:\n{text}")
 
 
 def as_root(text, needle):
@@ -73,12 +80,12 @@ def as_root(text, needle):
     block = block_with(text, needle)
     paragraph = text[:text.index("\n    " + block[0])].rstrip().rsplit("\n\n", 1)[-1]
     if "as root" not in paragraph:
-        fail(f"README.md does not say to run {block[0]!r} as root")
+        fail(f"the page does not say to run {block[0]!r} as root")
     return block
 
 
 def printed_after(text, anchor):
-    """What the README says the text at anchor prints."""
+    """What the page says the text at anchor prints."""
     return re.search(r"prints `([^`]*)`", text[text.index(anchor):]).group(1)
 
 
@@ -132,21 +139,23 @@ def quick_start_program(command, tree, program):
     expect_static(program)
 
 
-def examples(readme, work, with_c):
-    """The library's examples of the README, each run as it shows them."""
-    install = section(readme, "## Install")
+def examples(docs, work, with_c):
+    """The library's examples, the README's C++ program and the library
+    page's C and Python ones, each run as the page shows it."""
+    install = section(docs["README.md"], "## Install")
     demo = block_with(install, "demo.cpp")
     with open(os.path.join(work, "demo.cpp"), "w") as f:
         f.write(fenced_block(install, "A complete C++ program", "cpp"))
     expect_output(demo, work, printed_after(install, demo[0]))
-    other_tools = section(readme, "### From C, Python, Excel and MATLAB")
     if with_c:
-        c = block_with(other_tools, "displacement.c")
-        expect_output(c, work, printed_after(other_tools, c[0]))
-    python = fenced_block(other_tools, "Python needs no compiled extension", "python")
+        from_c = section(docs["doc/library.md"], "## From C")
+        c = block_with(from_c, "displacement.c")
+        expect_output(c, work, printed_after(from_c, c[0]))
+    from_python = section(docs["doc/library.md"], "## From Python")
+    python = fenced_block(from_python, "Python needs no compiled extension", "python")
     with open(os.path.join(work, "example.py"), "w") as f:
         f.write(python)
-    expect_output(["python3 example.py"], work, printed_after(other_tools, python))
+    expect_output(["python3 example.py"], work, printed_after(from_python, python))
 
 
 def mount(*arguments):
@@ -175,24 +184,24 @@ def loader_knows_library():
     return "libtarnvelk.so.1 " in cache
 
 
-def debs_as_root(readme, tree, work):
+def debs_as_root(docs, tree, work):
     """Inside the namespace: the .debs installed, used and removed."""
     private_tree(work, ["/etc", "/usr", "/var"], usr_local=False)
-    debian = section(readme, "### Debian packages")
+    debian = docs["doc/debian.md"]
     run(as_root(debian, "dpkg -i"), tree, root=True)
-    one_case = re.search(r"`(echo [^`]*\| tarnvelk)`", readme).group(1)
+    one_case = re.search(r"`(echo [^`]*\| tarnvelk)`", docs["README.md"]).group(1)
     if "abs accel =" not in run([one_case], work, expect=1):
         fail(f"{one_case} gives no result")
-    examples(readme, work, with_c=False)
+    examples(docs, work, with_c=False)
     run([re.search(r"`(dpkg -r [^`]*)`, as root", debian).group(1)], tree, root=True)
     if os.path.exists("/usr/bin/tarnvelk") or loader_knows_library():
         fail("dpkg -r leaves the program or the library behind")
 
 
-def static_cpack(readme, tree):
-    """cpack where the README says it makes no .deb, which must say why,
-    and leave the install's record alone."""
-    debian = section(readme, "### Debian packages")
+def static_cpack(docs, tree):
+    """cpack where the Debian page says it makes no .deb, which must say
+    why, and leave the install's record alone."""
+    debian = docs["doc/debian.md"]
     folder = re.search(r"`cpack` in\s+`([^`]+)` makes a tarball", debian).group(1)
     told = run(["cpack"], os.path.join(tree, folder))
     if "no .deb" not in told or any(name.endswith(".deb") for name in
@@ -200,10 +209,10 @@ def static_cpack(readme, tree):
         fail(f"cpack in {folder} makes a .deb or does not say why it makes none")
 
 
-def source_install_as_root(readme, tree, work):
+def source_install_as_root(docs, tree, work):
     """Inside the namespace: the install into /usr/local, used and removed."""
     private_tree(work, ["/etc"], usr_local=True)
-    install = section(readme, "## Install")
+    install = section(docs["README.md"], "## Install")
     install_command = as_root(install, "cmake --install build/program --prefix /usr/local")
     uninstall = as_root(install, "--target uninstall")
 
@@ -221,8 +230,8 @@ def source_install_as_root(readme, tree, work):
     print("readme_test: the install, its examples and its removal")
     run(block_with(install, "cmake --preset program"), tree, brief=True)
     run(install_command, tree, root=True)
-    examples(readme, work, with_c=True)
-    static_cpack(readme, tree)
+    examples(docs, work, with_c=True)
+    static_cpack(docs, tree)
     print("readme_test: the removal by someone other than root, which must remove nothing")
     refused = run(uninstall, tree, expect=None, nobody=True)
     if "Cannot remove /usr/local/bin/tarnvelk" not in refused:
@@ -239,8 +248,9 @@ def source_install_as_root(readme, tree, work):
         fail("the removal run twice does not say that nothing is installed")
 
 
-def own_prefix(readme, tree, work):
-    install = section(readme, "## Install")
+def own_prefix(docs, tree, work):
+    install = section(docs["README.md"], "## Install")
+    own = section(docs["doc/library.md"], "## In a prefix of your own")
     home = os.path.join(work, "home")
     os.makedirs(home)
     env = environment(HOME=home)
@@ -248,7 +258,7 @@ def own_prefix(readme, tree, work):
     with open(os.path.join(tree, "demo.cpp"), "w") as f:
         f.write(fenced_block(install, "A complete C++ program", "cpp"))
     demo = block_with(install, "demo.cpp")
-    expect_output(block_with(install, "--prefix $HOME/.local"), tree,
+    expect_output(block_with(own, "--prefix $HOME/.local"), tree,
                   printed_after(install, demo[0]), env=env)
     run(block_with(install, "--target uninstall"), tree, env=env)
     if os.listdir(home):
@@ -280,12 +290,18 @@ def in_namespace(part, readme_tree, work):
         sys.exit(status)
 
 
+def read_docs(tree):
+    docs = {}
+    for name in PAGES:
+        with open(os.path.join(tree, name)) as f:
+            docs[name] = f.read()
+    return docs
+
+
 def main():
     if sys.argv[1:2] == ["--inside"]:
         part, tree, work = sys.argv[2:5]
-        with open(os.path.join(tree, "README.md")) as f:
-            readme = f.read()
-        {"debs": debs_as_root, "source": source_install_as_root}[part](readme, tree, work)
+        {"debs": debs_as_root, "source": source_install_as_root}[part](read_docs(tree), tree, work)
         return
 
     source = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
@@ -299,20 +315,20 @@ def main():
         subprocess.run(f"tar -C '{source}' --exclude=./build --exclude=./.git "
                        f"--exclude=./web/node_modules -cf - . | tar -C '{tree}' -xf -",
                        shell=True, check=True)
-        with open(os.path.join(tree, "README.md")) as f:
-            readme = f.read()
-        if re.search(r"\bsudo\b", readme):
-            fail("README.md has sudo, which not every system has; it should say \"as root\"")
+        docs = read_docs(tree)
+        for name, text in docs.items():
+            if re.search(r"\bsudo\b", text):
+                fail(f"{name} has sudo, which not every system has; it should say \"as root\"")
 
         print("readme_test: the Quick start")
-        quick_start = command_blocks(section(readme, "## Quick start"))
+        quick_start = command_blocks(section(docs["README.md"], "## Quick start"))
         if [len(block) for block in quick_start] != [1, 1]:
             fail(f"the Quick start has {sum(map(len, quick_start))} commands, not two")
         program = os.path.join(tree, "build", "program", "tarnvelk")
         quick_start_program(quick_start[0], tree, program)
 
         print("readme_test: the .deb steps, after the Quick start and before it again")
-        run(block_with(section(readme, "### Debian packages"), "--preset deb"), tree, brief=True)
+        run(block_with(docs["doc/debian.md"], "--preset deb"), tree, brief=True)
         expect_static(program)
         quick_start_program(quick_start[0], tree, program)
 
@@ -329,7 +345,7 @@ def main():
         print("readme_test: a prefix of one's own")
         work = os.path.join(scratch, "own")
         os.makedirs(work)
-        own_prefix(readme, tree, work)
+        own_prefix(docs, tree, work)
         done = "the Quick start, the .debs, " + (
             "the installs as root skipped (" + refused + ")" if refused else
             "the install into /usr/local and its removal")

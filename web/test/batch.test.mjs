@@ -188,6 +188,16 @@ describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
 			await page.press('End');
 			shown = await view();
 			assert.ok(shown.session_end.endsWith(shown.drawn), 'End does not show the newest lines');
+			// The browser's Ctrl+F sees only the rows drawn; the page's own
+			// search finds the menu, 120,000 cases up.
+			await page.chord('Control', 'f');
+			await page.type('1=calculate rel disp');
+			await page.press('Enter');
+			const found = await page.evaluate(() => ({
+				selected: document.getSelection().toString(),
+				focus: document.activeElement.id,
+			}));
+			assert.deepEqual(found, { selected: '1=calculate rel disp', focus: 'find' });
 		}));
 
 	test('random bytes pasted show what a console shows for the same bytes',

@@ -145,20 +145,22 @@ function with_checks(page) {
 			return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
 		}, selector));
 	};
-	// Clicks "Save session" and gives the file saved in `folder`, which is
-	// then removed.  The browser writes the file while the test waits for
-	// it: Firefox first makes it empty, each browser writes to a partial
-	// file of its own naming beside it, and WebKit may still be writing
-	// under the final name; so the file is read once it has its name, no
-	// partial file is left, and its size has stayed the same for half a
-	// second.
-	page.save_session = async (folder) => {
-		await page.click_on('#save');
-		const saved_file = path.join(folder, 'tarnvelk-session.txt');
+	// Clicks the button `selector`, or does what `selector` does when it is
+	// a function, and gives the file saved in `folder`,
+	// named as `name` matches, which is then removed.  The browser writes
+	// the file while the test waits for it: Firefox first makes it empty,
+	// each browser writes to a partial file of its own naming beside it, and
+	// WebKit may still be writing under the final name; so the file is read
+	// once it has its name, no partial file is left, and its size has
+	// stayed the same for half a second.
+	page.save_file = async (folder, selector, name) => {
+		await (typeof selector === 'function' ? selector() : page.click_on(selector));
+		let saved_file = '';
 		const size_now = () => {
 			const names = readdirSync(folder);
-			return names.includes('tarnvelk-session.txt') &&
-				!names.some((name) => /\.(part|crdownload|download)$/.test(name))
+			const found = names.find((file) => name.test(file));
+			saved_file = found ? path.join(folder, found) : '';
+			return found && !names.some((file) => /\.(part|crdownload|download)$/.test(file))
 				? statSync(saved_file).size : -1;
 		};
 		let size = -1;
@@ -175,8 +177,11 @@ function with_checks(page) {
 		}
 		const saved = readFileSync(saved_file);
 		rmSync(saved_file);
-		return saved;
+		return { name: path.basename(saved_file), bytes: saved };
 	};
+	// "Save session", whose file is named for the minute it was saved in.
+	page.save_session = async (folder) =>
+		(await page.save_file(folder, '#save', /^tarnvelk-session-\d{4}-\d\d-\d\d-\d{4}\.txt$/)).bytes;
 	// A new window size, once the page has taken it in and drawn itself.
 	page.resize = async (size) => {
 		const width = await page.evaluate(() => innerWidth);

@@ -71,8 +71,8 @@ describe(`tarnvelk.html in ${engine}, the results as a table`, () => {
 			const saved = await page.save_file(downloads, '#save-results',
 				/^tarnvelk-results-\d{4}-\d\d-\d\d-\d{4}\.csv$/);
 
-			assert.ok(copied.endsWith('\r\n'), 'the last row has no line end');
-			const rows = copied.slice(0, -2).split('\r\n').map((row) => row.split('\t'));
+			assert.ok(copied.endsWith('\n'), 'the last row has no line end');
+			const rows = copied.slice(0, -1).split('\n').map((row) => row.split('\t'));
 			assert.equal(rows.length, 1001);
 			assert.deepEqual(rows[0],
 				['natural frequency (Hz)', 'absolute acceleration (G)', 'relative displacement (inch)']);
@@ -88,7 +88,8 @@ describe(`tarnvelk.html in ${engine}, the results as a table`, () => {
 				assert.ok(Math.abs(rows[i + 1][1] / q - 1) < 5e-4, `case ${i + 1}: ${rows[i + 1][1]} for ${q}`);
 
 			assert.ok(saved.name.startsWith(`tarnvelk-results-${day}-`), saved.name);
-			assert.equal(saved.bytes.toString('utf8'), copied.replaceAll('\t', ','));
+			// RFC 4180's CSV: commas, and CR LF after each row.
+			assert.equal(saved.bytes.toString('utf8'), copied.replaceAll('\t', ',').replaceAll('\n', '\r\n'));
 		}));
 
 	// Worked out by hand: acceleration = displacement × (2π f)² / 386.
@@ -97,8 +98,8 @@ describe(`tarnvelk.html in ${engine}, the results as a table`, () => {
 			await page.type_reply(line);
 		await page.click_on('#copy-results');
 		assert.equal(await read_clipboard(page),
-			'natural frequency (Hz)\trelative displacement (inch)\tabsolute acceleration (G)\r\n' +
-			'10\t0.1\t1.023\r\n20\t0.01\t0.4091\r\n30\t0.001\t0.09205\r\n');
+			'natural frequency (Hz)\trelative displacement (inch)\tabsolute acceleration (G)\n' +
+			'10\t0.1\t1.023\n20\t0.01\t0.4091\n30\t0.001\t0.09205\n');
 		assert.match(await page.evaluate(() => document.getElementById('note').textContent),
 			/^3 cases copied as a table/);
 	}));

@@ -92,16 +92,17 @@ describe(`tarnvelk.html in ${engine}, the results as a table`, () => {
 			assert.equal(saved.bytes.toString('utf8'), copied.replaceAll('\t', ',').replaceAll('\n', '\r\n'));
 		}));
 
-	// Worked out by hand: acceleration = displacement × (2π f)² / 386.
+	// Worked out by hand: acceleration = displacement × (2π f)² / 386.  The
+	// menu takes the 2 of "2.5", which leaves .5 for the frequency.
 	test('a session of displacements typed with units, commas and words', () => session(async (page) => {
-		for (const line of ['2', '10Hz 0.1', '1', '20,5', '0.01', '1', 'ten', '30', '', '1e-3 2'])
+		for (const line of ['2.5 2e-3', '1', '10Hz 0.1', '1', '20,5', '0.01', '1', 'ten', '30', '', '1e-3 2'])
 			await page.type_reply(line);
 		await page.click_on('#copy-results');
 		assert.equal(await read_clipboard(page),
 			'natural frequency (Hz)\trelative displacement (inch)\tabsolute acceleration (G)\n' +
-			'10\t0.1\t1.023\n20\t0.01\t0.4091\n30\t0.001\t0.09205\n');
+			'.5\t0.002\t5.114e-05\n10\t0.1\t1.023\n20\t0.01\t0.4091\n30\t0.001\t0.09205\n');
 		assert.match(await page.evaluate(() => document.getElementById('note').textContent),
-			/^3 cases copied as a table/);
+			/^4 cases copied as a table/);
 	}));
 
 	test('Ctrl+S saves the session under the date and time', () => session(async (page) => {

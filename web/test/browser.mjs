@@ -288,6 +288,8 @@ async function launch_puppeteer({ scheme, downloads }) {
 					await page.waitForSelector('html[data-state=waiting]');
 				},
 				screenshot: () => page.screenshot({ fullPage: true }),
+				// The page printed to PDF on A4 paper, as Chromium prints it.
+				pdf: () => page.pdf({ format: 'A4' }),
 				close: () => page.close(),
 			});
 		},

@@ -5,10 +5,11 @@
 // "Save results" saves the same rows as CSV.  Each row must hold the
 // frequency the program took and the two values it printed for the case.
 import assert from 'node:assert/strict';
-import { rmSync } from 'node:fs';
+import { rmSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { awkward_batch, awkward_cases } from './batch.mjs';
-import { engine, file_url, launch, temporary_folder } from './browser.mjs';
+import { artefact_dir, engine, file_url, launch, temporary_folder } from './browser.mjs';
 
 // A field that takes what a paste brings, untouched, as a spreadsheet's
 // cell does.
@@ -104,6 +105,21 @@ describe(`tarnvelk.html in ${engine}, the results as a table`, () => {
 		assert.match(await page.evaluate(() => document.getElementById('note').textContent),
 			/^4 cases copied as a table/);
 	}));
+
+	// Each case takes one line: 1,000 cases cannot fit on fewer than ten
+	// pages, and the page's screen alone would fit on one or two.
+	test('1,000 cases print on at most 30 A4 pages, as a table without the controls',
+		{ skip: engine !== 'chromium' && 'Chromium alone prints to PDF here' },
+		(t) => session(async (page) => {
+			await page.paste(awkward_batch(1000));
+			const pdf = Buffer.from(await page.pdf());
+			writeFileSync(path.join(artefact_dir, 'results-1000-cases.pdf'), pdf);
+			const pages = pdf.toString('latin1').match(/\/Type\s*\/Page\b/g).length;
+			t.diagnostic(`1,000 cases print on ${pages} A4 pages`);
+			assert.ok(pages > 10 && pages <= 30, `${pages} pages`);
+			assert.equal(await page.evaluate(() => document.getElementById('printed').rows.length), 0,
+				'the printout stays in the page');
+		}));
 
 	test('Ctrl+S saves the session under the date and time', () => session(async (page) => {
 		const day = stamp_of(new Date());

@@ -66,7 +66,7 @@ async function wait_for_storage(page) {
 	for (;;) {
 		const shown = await page.evaluate(() => ({
 			storage: document.documentElement.dataset.storage,
-			kept: document.getElementById('restore').hidden ? '' : document.getElementById('kept-text').textContent,
+			kept: document.getElementById('kept').hidden ? '' : document.getElementById('kept-text').textContent,
 			note: document.getElementById('note').hidden ? '' : document.getElementById('note').textContent,
 		}));
 		if (shown.storage !== undefined && shown.storage !== 'writing')

@@ -229,11 +229,14 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			const ended = await read_page(page);
 			assert.equal(ended.state, 'ended');
 			assert.equal(ended.news, `1,000 cases run.\n${normal_end}`);
-			for (const key of ['Enter', 'Enter', ' ', 'Enter'])
+			for (const key of ['Enter', ' ', 'Enter'])
 				await page.press(key);
 			const shown = await read_page(page);
 			assert.equal(shown.state, 'ended');
 			assert.equal(shown.screen, ended.screen);
+			assert.equal(shown.focus, 'ended-text', 'the keys reached a button');
+			assert.equal(await page.evaluate(() => document.getElementById('discard').hidden), true,
+				'the keys pressed "Start again"');
 			assert.equal(await page.leave_asks(), true, 'leaving would not ask');
 		}));
 

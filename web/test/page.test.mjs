@@ -66,7 +66,7 @@ async function wait_for_storage(page) {
 	for (;;) {
 		const shown = await page.evaluate(() => ({
 			storage: document.documentElement.dataset.storage,
-			kept: document.getElementById('restore').hidden ? '' : document.getElementById('kept-text').textContent,
+			kept: document.getElementById('kept').hidden ? '' : document.getElementById('kept-text').textContent,
 			note: document.getElementById('note').hidden ? '' : document.getElementById('note').textContent,
 		}));
 		if (shown.storage !== undefined && shown.storage !== 'writing')
@@ -229,11 +229,14 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			const ended = await read_page(page);
 			assert.equal(ended.state, 'ended');
 			assert.equal(ended.news, `1,000 cases run.\n${normal_end}`);
-			for (const key of ['Enter', 'Enter', ' ', 'Enter'])
+			for (const key of ['Enter', ' ', 'Enter'])
 				await page.press(key);
 			const shown = await read_page(page);
 			assert.equal(shown.state, 'ended');
 			assert.equal(shown.screen, ended.screen);
+			assert.equal(shown.focus, 'ended-text', 'the keys reached a button');
+			assert.equal(await page.evaluate(() => document.getElementById('discard').hidden), true,
+				'the keys pressed "Start again"');
 			assert.equal(await page.leave_asks(), true, 'leaving would not ask');
 		}));
 
@@ -272,7 +275,7 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 
 	test('a long paste shows its progress, and Escape stops it at the question it stood at',
 		() => session(async (page) => {
-			await page.copy(plain_batch(100000));
+			await page.copy(plain_batch(50000));
 			await page.evaluate(() => document.getElementById('reply').focus());
 			await page.chord('Control', 'v');
 			const busy = await page.evaluate(() => ({
@@ -282,11 +285,11 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			assert.equal(busy.busy, true, 'the paste ran to its end at once');
 			await page.press('Escape');
 			await page.wait_idle();
-			assert.match(busy.progress, /^[\d,]+ cases run, [\d,]+ of 300,001 lines read\. Escape stops\.$/);
+			assert.match(busy.progress, /^[\d,]+ cases run, [\d,]+ of 150,001 lines read\. Escape stops\.$/);
 			const shown = await read_page(page);
 			assert.equal(shown.state, 'waiting');
 			const cases = shown.screen.split('rel disp =').length - 1;
-			assert.ok(cases > 0 && cases < 100000, `${cases} cases ran`);
+			assert.ok(cases > 0 && cases < 50000, `${cases} cases ran`);
 			assert.match(shown.news, /[\d,]+ cases run; [\d,]+ lines were not read\.$/);
 			assert.equal(shown.news.match(/([\d,]+) cases run/)[1], cases.toLocaleString('en'));
 			// The session waits at a question, and the screen shows it.

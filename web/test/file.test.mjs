@@ -10,7 +10,7 @@ import { randomBytes } from 'node:crypto';
 import { closeSync, openSync, rmSync, writeFileSync, ftruncateSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { plain_batch } from './batch.mjs';
+import { pasted_lines, plain_batch } from './batch.mjs';
 import { engine, file_url, launch, temporary_folder, transcript } from './browser.mjs';
 
 const menu = transcript('end_of_input_at_menu').output.toString('latin1');
@@ -26,6 +26,7 @@ function read_page() {
 		echoes: pieces.filter((piece) => piece.typed).map((piece) => piece.text),
 		state: document.documentElement.dataset.state,
 		busy: document.documentElement.dataset.busy !== undefined,
+		advice: document.getElementById('advice').hidden ? '' : document.getElementById('advice').textContent,
 		ended: document.getElementById('ended-text').textContent,
 		note: note.hidden ? '' : note.textContent,
 	};
@@ -187,5 +188,47 @@ describe(`tarnvelk.html in ${engine}, files of cases`, () => {
 		const shown = await page.evaluate(read_page);
 		assert.equal(shown.state, 'ended');
 		assert.equal(Buffer.from(shown.output, 'base64').toString('latin1').split('rel disp =').length - 1, 100000);
+	}));
+
+	// Lines that read otherwise than they look: the page says how beside
+	// the field, and the program reads them as they are.  The issue's own
+	// example: "10,1,1" then "20,2,1" give 1.955 inch at 20 G.
+	const advice_for = {
+		comma: 'Line 2, “10,1,1”: read as 10, and “,1,1” cannot be read, so the replies after it answer ' +
+			'other questions. Separate replies with spaces or line breaks, not commas. 1 more line is like it.',
+		decimal: 'Line 3, “10,5”: read as 10, not 10.5, and “,5” cannot be read. Write 10.5.',
+		unit: 'Line 2, “100Hz”: read as 100, and “Hz” cannot be read, so the next question is asked again. ' +
+			'Leave out units.',
+	};
+	const notices = [
+		{ how: 'pasted', text: '1\n10,1,1\n20,2,1\n', advice: advice_for.comma,
+			shows: /rel disp = {4}1\.955 inch\n abs accel = {7}20 G/ },
+		{ how: 'opened', text: '1\r\n\r\n10,5\r\n1\r\n', advice: advice_for.decimal,
+			shows: /rel disp = {2}0\.09777 inch/ },
+		{ how: 'pasted', text: '1\n100Hz\n1\n', advice: advice_for.unit, shows: /rel disp = 0\.0009777 inch/ },
+		{ how: 'opened', text: '1\n100Hz\n1\n', advice: advice_for.unit, shows: /rel disp = 0\.0009777 inch/ },
+		{ how: 'pasted', text: plain_batch(1000, { last: '1' }), advice: '', shows: /Another case/ },
+	];
+	for (const { how, text, advice, shows } of notices) {
+		test(`${JSON.stringify(text.slice(0, 20))} ${how}: ${advice ? 'a notice' : 'no notice'}`,
+			() => session(async (page) => {
+				if (how === 'pasted')
+					await page.paste(text);
+				else
+					await read_after(page, () => page.choose_file('#file', file_of('cases.csv', text)));
+				await page.wait_idle();
+				const shown = await page.evaluate(read_page);
+				assert.equal(shown.advice, advice);
+				assert.deepEqual(shown.echoes, pasted_lines(text).map((line) => line + '\n'));
+				assert.match(Buffer.from(shown.output, 'base64').toString('latin1'), shows);
+				assert.ok(!shown.screen.includes('Line 2'), 'the notice is in the session');
+			}));
+	}
+
+	test('lines after the end are counted as not read', () => session(async (page) => {
+		await page.paste('1 10 1\n2\n5\n6\n');
+		const shown = await page.evaluate(read_page);
+		assert.equal(shown.state, 'ended');
+		assert.equal(shown.advice, '1 case run; 2 lines were not read.');
 	}));
 });

@@ -2,14 +2,15 @@
 // The platform layer in a web page, which stands in for a terminal in line
 // mode: standard input is the lines the page hands over, given to the
 // program one line per read, and standard output is collected in memory
-// for the page to show.  The page says where its lines end, as it knows
+// for the page to show.  The page says where each line ends, as it knows
 // the text: a line of a file in UTF-16 ends after both bytes of its line
-// feed, a typed line after its one.  A read with no line waiting suspends the program
-// (the page's wait function, through Asyncify) until the page hands over
-// more; a paste of many lines is read in one go, without suspending.  Each
-// read that starts a line notes how much output came before it, so that
-// the page can show that line where a terminal would have echoed it: after
-// the question it answers.  The input never ends: the page has no Ctrl+D.
+// feed, a typed line after its one byte.  A read with no line waiting
+// suspends the program (the page's wait function, through Asyncify) until
+// the page hands over more; a paste of many lines is read in one go,
+// without suspending.  Each read that starts a line notes how much output
+// came before it, so that the page can show that line where a terminal
+// would have echoed it: after the question it answers.  The input never
+// ends: the page has no Ctrl+D.
 #include "platform.h"
 
 #include <algorithm>

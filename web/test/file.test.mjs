@@ -73,8 +73,8 @@ describe(`tarnvelk.html in ${engine}, files of cases`, () => {
 		rmSync(folder, { recursive: true, force: true });
 	});
 
-	async function session(body) {
-		const page = await browser.open(file_url);
+	async function session(body, size) {
+		const page = await browser.open(file_url, size);
 		try {
 			await body(page);
 			await page.check();
@@ -107,22 +107,25 @@ describe(`tarnvelk.html in ${engine}, files of cases`, () => {
 		const bytes = t.input.subarray(0, t.input.length - cut);
 		const file_name = `${name}.txt`;
 		for (const how of ['Open file', 'a drop']) {
-			test(`${name} by ${how} gives the console's transcript`, () => session(async (page) => {
-				const shown = await read_after(page, how === 'Open file'
-					? () => page.choose_file('#file', file_of(file_name, bytes))
-					: () => page.evaluate(drop_files, [{ name: file_name, base64: bytes.toString('base64') }]));
+			test(`${name} by ${how} gives the console's transcript`, async () => {
+				let shown;
+				await session(async (page) => {
+					shown = await read_after(page, how === 'Open file'
+						? () => page.choose_file('#file', file_of(file_name, bytes))
+						: () => page.evaluate(drop_files, [{ name: file_name, base64: bytes.toString('base64') }]));
+				});
 				assert.equal(shown.output, t.output.toString('latin1'));
 				assert.deepEqual(shown.echoes, lines_of(bytes).map((line) => line + '\n'));
 				assert.equal(shown.state, 'ended');
 				assert.equal(shown.ended, normal_end);
 				// Each line stands after the question it answered, as pasted.
-				if (how === 'a drop')
-					return;
-				await session(async (pasted) => {
-					await pasted.paste(lines_of(bytes).join('\n') + '\n');
-					assert.equal((await pasted.evaluate(read_page)).screen, shown.screen);
-				});
-			}));
+				if (how === 'Open file') {
+					await session(async (pasted) => {
+						await pasted.paste(lines_of(bytes).join('\n') + '\n');
+						assert.equal((await pasted.evaluate(read_page)).screen, shown.screen);
+					});
+				}
+			});
 		}
 	}
 
@@ -231,4 +234,13 @@ describe(`tarnvelk.html in ${engine}, files of cases`, () => {
 		assert.equal(shown.state, 'ended');
 		assert.equal(shown.advice, '1 case run; 2 lines were not read.');
 	}));
+
+	// The README's picture: the session of its example, from a file saved
+	// by Notepad.  A WebDriver screenshot shows only the window, so that is
+	// made tall enough.
+	test('a file opened is kept as a screenshot', () => session(async (page) => {
+		const text = '\ufeff1\r\n10\r\n1\r\n1\r\n500 1\r\n2\r\n';
+		await read_after(page, () => page.choose_file('#file', file_of('cases.txt', Buffer.from(text))));
+		await page.save_screenshot(`file_opened-${engine}.png`);
+	}, { width: 760, height: 1040 }));
 });

@@ -5,7 +5,7 @@
 // "Save results" saves the same rows as CSV.  Each row must hold the
 // frequency the program took and the two values it printed for the case.
 import assert from 'node:assert/strict';
-import { rmSync, writeFileSync } from 'node:fs';
+import { readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { awkward_batch, awkward_cases } from './batch.mjs';
@@ -120,6 +120,20 @@ describe(`tarnvelk.html in ${engine}, the results as a table`, () => {
 			assert.equal(await page.evaluate(() => document.getElementById('printed').rows.length), 0,
 				'the printout stays in the page');
 		}));
+
+	// The session and the spreadsheet's rows as the web page's document
+	// shows them.
+	test('the table of doc/web.md', () => session(async (page) => {
+		const doc = readFileSync(new URL('../../doc/web.md', import.meta.url), 'utf8');
+		const lines = doc.match(/The session of the picture above, ([^]*?), pasted into/)[1]
+			.match(/`[^`]*`/g).map((reply) => reply.slice(1, -1));
+		const rows = doc.match(/^\| \d+ \|.*\|$/gm)
+			.map((row) => row.split('|').slice(2, -1).map((cell) => cell.trim()).join('\t'));
+		for (const line of lines)
+			await page.type_reply(line);
+		await page.click_on('#copy-results');
+		assert.equal(await read_clipboard(page), rows.join('\n') + '\n');
+	}));
 
 	test('Ctrl+S saves the session under the date and time', () => session(async (page) => {
 		const day = stamp_of(new Date());

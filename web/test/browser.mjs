@@ -15,6 +15,7 @@ import net from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 function required_env(name) {
@@ -254,6 +255,11 @@ async function launch_puppeteer({ scheme, downloads }) {
 				click: (at) => page.mouse.click(at.x, at.y),
 				// A file chosen in the file input's dialogue.
 				choose_file: async (selector, file) => (await page.$(selector)).uploadFile(file),
+				// A file chosen in the dialogue that `action` opens.
+				async choose_file_after(action, file) {
+					const [chooser] = await Promise.all([page.waitForFileChooser(), action()]);
+					await chooser.accept([file]);
+				},
 				set_size: (size) => page.setViewport(size),
 				// Chromium tells what its accessibility tree gives the reply
 				// field; Firefox's driver cannot, so there the page's markup
@@ -447,3 +453,28 @@ export function launch(options = {}) {
 }
 
 export const temporary_folder = () => mkdtempSync(path.join(tmpdir(), 'tarnvelk-web-'));
+
+// The browser that one file of tests shares, with a folder for its
+// downloads, both gone after the tests; and session(body, size), which
+// runs body on the page opened from disk and then checks the page.
+export function shared_browser() {
+	const shared = { browser: null, downloads: '' };
+	before(async () => {
+		shared.downloads = temporary_folder();
+		shared.browser = await launch({ downloads: shared.downloads });
+	});
+	after(async () => {
+		await shared.browser?.close();
+		rmSync(shared.downloads, { recursive: true, force: true });
+	});
+	shared.session = async (body, size) => {
+		const page = await shared.browser.open(file_url, size);
+		try {
+			await body(page);
+			await page.check();
+		} finally {
+			await page.close();
+		}
+	};
+	return shared;
+}

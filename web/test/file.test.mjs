@@ -9,9 +9,9 @@ import assert from 'node:assert/strict';
 import { randomBytes } from 'node:crypto';
 import { closeSync, openSync, rmSync, writeFileSync, ftruncateSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { pasted_lines, plain_batch } from './batch.mjs';
-import { engine, file_url, launch, temporary_folder, transcript } from './browser.mjs';
+import { engine, shared_browser, transcript } from './browser.mjs';
 
 const menu = transcript('end_of_input_at_menu').output.toString('latin1');
 const normal_end = 'The session has ended normally (exit status 1).';
@@ -60,31 +60,11 @@ const good_files = [
 ];
 
 describe(`tarnvelk.html in ${engine}, files of cases`, () => {
-	let browser;
-	let folder;
-
-	before(async () => {
-		folder = temporary_folder();
-		browser = await launch();
-	});
-
-	after(async () => {
-		await browser?.close();
-		rmSync(folder, { recursive: true, force: true });
-	});
-
-	async function session(body, size) {
-		const page = await browser.open(file_url, size);
-		try {
-			await body(page);
-			await page.check();
-		} finally {
-			await page.close();
-		}
-	}
+	const shared = shared_browser();
+	const { session } = shared;
 
 	const file_of = (name, bytes) => {
-		const file = path.join(folder, name);
+		const file = path.join(shared.downloads, name);
 		writeFileSync(file, bytes);
 		return file;
 	};
@@ -129,6 +109,48 @@ describe(`tarnvelk.html in ${engine}, files of cases`, () => {
 		}
 	}
 
+	test('Ctrl+O opens the file dialogue', { skip: engine !== 'chromium' && 'puppeteer waits for the dialogue in Chromium' },
+		() => session(async (page) => {
+			const t = transcript('batch_saved_by_notepad_as_utf8_with_a_mark');
+			const shown = await read_after(page, () => page.choose_file_after(
+				() => page.chord('Control', 'o'), file_of('notepad.txt', t.input)));
+			assert.equal(shown.output, t.output.toString('latin1'));
+		}));
+
+	// A file is a session's input: one on the screen with replies not
+	// saved is dropped only when the user says so.
+	test('a file opened over replies not saved asks first', () => session(async (page) => {
+		await page.type_reply('1 10 1');
+		const t = transcript('batch_saved_by_notepad_as_utf8_with_a_mark');
+		await page.choose_file('#file', file_of('notepad.txt', t.input));
+		let shown;
+		while (!(shown = await page.evaluate(() => ({
+			asked: !document.getElementById('discard').hidden,
+			focus: document.activeElement.id,
+		}))).asked)
+			await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 20)));
+		assert.equal(shown.focus, 'keep');
+		assert.deepEqual((await page.evaluate(read_page)).echoes, ['1 10 1\n']);
+		shown = await read_after(page, () => page.click_on('#discard'));
+		await page.wait_for_state('ended');
+		shown = await page.evaluate(read_page);
+		assert.equal(Buffer.from(shown.output, 'base64').toString('latin1'), t.output.toString('latin1'));
+	}));
+
+	test('a long file shows its progress, and Escape stops it', () => session(async (page) => {
+		await page.choose_file('#file', file_of('long.txt', plain_batch(100000)));
+		let progress = '';
+		while (!(progress = await page.evaluate(() => document.documentElement.dataset.busy !== undefined
+			? document.getElementById('progress').textContent : '')))
+			await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 5)));
+		await page.press('Escape');
+		await page.wait_idle();
+		assert.match(progress, /^[\d,]+ cases run, [\d,]+ of 300,001 lines read\. Escape stops\.$/);
+		const shown = await page.evaluate(read_page);
+		assert.equal(shown.state, 'waiting');
+		assert.match(shown.advice, /^[\d,]+ cases run; [\d,]+ lines were not read\.$/);
+	}));
+
 	// After a file in UTF-16, typed replies reach the program in UTF-16 too.
 	test('a session begun by a UTF-16 file reads what is typed after it', () => session(async (page) => {
 		const utf16 = Buffer.from('\ufeff1\r\n10\r\n1\r\n', 'utf16le');
@@ -161,7 +183,7 @@ describe(`tarnvelk.html in ${engine}, files of cases`, () => {
 	}
 
 	test('a file of 200 MB is refused before it is read', () => session(async (page) => {
-		const file = path.join(folder, 'huge.txt');
+		const file = path.join(shared.downloads, 'huge.txt');
 		const handle = openSync(file, 'w');
 		ftruncateSync(handle, 200 << 20);
 		closeSync(handle);

@@ -5,11 +5,11 @@
 // "Save results" saves the same rows as CSV.  Each row must hold the
 // frequency the program took and the two values it printed for the case.
 import assert from 'node:assert/strict';
-import { readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { awkward_batch, awkward_cases } from './batch.mjs';
-import { artefact_dir, engine, file_url, launch, temporary_folder } from './browser.mjs';
+import { artefact_dir, engine, shared_browser } from './browser.mjs';
 
 // A field that takes what a paste brings, untouched, as a spreadsheet's
 // cell does.
@@ -39,28 +39,8 @@ const stamp_of = (now) => [now.getFullYear(), now.getMonth() + 1, now.getDate()]
 	.map((n) => String(n).padStart(2, '0')).join('-');
 
 describe(`tarnvelk.html in ${engine}, the results as a table`, () => {
-	let browser;
-	let downloads;
-
-	before(async () => {
-		downloads = temporary_folder();
-		browser = await launch({ downloads });
-	});
-
-	after(async () => {
-		await browser?.close();
-		rmSync(downloads, { recursive: true, force: true });
-	});
-
-	async function session(body) {
-		const page = await browser.open(file_url);
-		try {
-			await body(page);
-			await page.check();
-		} finally {
-			await page.close();
-		}
-	}
+	const shared = shared_browser();
+	const { session } = shared;
 
 	test('1,000 cases with awkward lines give 1,001 rows that agree with the transcript',
 		() => session(async (page) => {
@@ -69,7 +49,7 @@ describe(`tarnvelk.html in ${engine}, the results as a table`, () => {
 			const transcript = await page.evaluate(() => session_text());
 			await page.click_on('#copy-results');
 			const copied = await read_clipboard(page);
-			const saved = await page.save_file(downloads, '#save-results',
+			const saved = await page.save_file(shared.downloads, '#save-results',
 				/^tarnvelk-results-\d{4}-\d\d-\d\d-\d{4}\.csv$/);
 
 			assert.ok(copied.endsWith('\n'), 'the last row has no line end');
@@ -138,7 +118,7 @@ describe(`tarnvelk.html in ${engine}, the results as a table`, () => {
 	test('Ctrl+S saves the session under the date and time', () => session(async (page) => {
 		const day = stamp_of(new Date());
 		await page.type_reply('1 10 1');
-		const saved = await page.save_file(downloads, () => page.chord('Control', 's'),
+		const saved = await page.save_file(shared.downloads, () => page.chord('Control', 's'),
 			/^tarnvelk-session-.*\.txt$/);
 		assert.match(saved.name, new RegExp(`^tarnvelk-session-${day}-\\d{4}\\.txt$`));
 		assert.equal(saved.bytes.toString('utf8'), await page.evaluate(() => session_text()));

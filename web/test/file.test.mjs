@@ -263,6 +263,8 @@ describe(`tarnvelk.html in ${engine}, files of cases`, () => {
 	test('a file opened is kept as a screenshot', () => session(async (page) => {
 		const text = '\ufeff1\r\n10\r\n1\r\n1\r\n500 1\r\n2\r\n';
 		await read_after(page, () => page.choose_file('#file', file_of('cases.txt', Buffer.from(text))));
+		// Without the offer of a session that an earlier test left.
+		await page.evaluate(() => document.getElementById('forget').hidden || document.getElementById('forget').click());
 		await page.save_screenshot(`file_opened-${engine}.png`);
 	}, { width: 760, height: 1040 }));
 });

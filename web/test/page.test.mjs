@@ -240,6 +240,28 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			assert.equal(await page.leave_asks(), true, 'leaving would not ask');
 		}));
 
+	// The rows drawn are a few dozen of the session's 15,000.
+	test('Ctrl+A and Ctrl+C copy the whole session, drawn or not',
+		() => session(async (page) => {
+			await page.paste(plain_batch(1000));
+			await page.chord('Control', 'a');
+			await page.chord('Control', 'c');
+			await page.evaluate(() => {
+				const box = document.createElement('textarea');
+				box.id = 'pasted-here';
+				document.body.append(box);
+				box.focus();
+			});
+			await page.chord('Control', 'v');
+			const copied = await page.evaluate(() => ({
+				text: document.getElementById('pasted-here').value,
+				session: session_text(),
+				drawn: document.getElementById('screen').textContent.length,
+			}));
+			assert.ok(copied.drawn < copied.session.length / 100, `${copied.drawn} characters drawn`);
+			assert.equal(copied.text, copied.session);
+		}));
+
 	test('Ctrl+V pastes into the reply from a button; after the end it says why it read nothing',
 		() => session(async (page) => {
 			await page.paste('1\n10\n', '#save');

@@ -65,11 +65,12 @@ const normal_end = 'The session has ended normally (exit status 1).';
 async function wait_for_storage(page) {
 	for (;;) {
 		const shown = await page.evaluate(() => ({
-			storage: document.documentElement.dataset.storage,
+			// WebKit's driver gives an undefined property as null.
+			storage: document.documentElement.dataset.storage ?? '',
 			kept: document.getElementById('kept').hidden ? '' : document.getElementById('kept-text').textContent,
 			note: document.getElementById('note').hidden ? '' : document.getElementById('note').textContent,
 		}));
-		if (shown.storage !== undefined && shown.storage !== 'writing')
+		if (shown.storage !== '' && shown.storage !== 'writing')
 			return shown;
 		await new Promise((resolve) => setTimeout(resolve, 20));
 	}

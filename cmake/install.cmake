@@ -43,7 +43,7 @@ if(NOT WIN32 AND PROJECT_IS_TOP_LEVEL)
 		tarnvelk_note_missing_folders(${program_dir} ${program_doc_dir}/doc
 			${program_doc_dir}/examples ${CMAKE_INSTALL_MANDIR}/man1
 			${CMAKE_INSTALL_MANDIR}/man3 ${CMAKE_INSTALL_INCLUDEDIR}/tarnvelk
-			${tarnvelk_libdir}/pkgconfig ${config_dir})")
+			${tarnvelk_libdir}/pkgconfig ${config_dir} ${tarnvelk_libdir}/tarnvelk/octave)")
 endif()
 
 # The README's pages, which go into doc/ beside it.
@@ -105,6 +105,13 @@ install(TARGETS tarnvelk_shared EXPORT tarnvelk-targets
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
 	install(CODE "include(\"${install_time}\")
 		tarnvelk_after_library_install(${tarnvelk_libdir})" COMPONENT lib)
+endif()
+# The GNU Octave functions, where they are built (octave/), beside the
+# library, which they find two folders up.
+if(TARGET tarnvelk_rel_disp_from_abs_accel_at_frequency)
+	install(TARGETS tarnvelk_rel_disp_from_abs_accel_at_frequency
+		tarnvelk_abs_accel_from_rel_disp_at_frequency
+		LIBRARY DESTINATION ${tarnvelk_libdir}/tarnvelk/octave COMPONENT octave)
 endif()
 install(EXPORT tarnvelk-targets NAMESPACE tarnvelk:: DESTINATION ${config_dir}
 	COMPONENT dev)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The C functions are the C++ ones under plain names that foreign-function
-// callers can find, so both give the same bits by construction.
+// callers can find, so both give the same bits by construction.  Those from
+// the frequency, and the array functions, are C alone, and live beside the
+// relations in oscillator_relations.cpp.
 #include <tarnvelk/oscillator_relations.h>
 #include <tarnvelk/tarnvelk.h>
 

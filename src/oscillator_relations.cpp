@@ -8,6 +8,7 @@
 // on x86, positive on ARM, either in WebAssembly).  So a relation that
 // gives a NaN gives the one x86-64 gives, chosen here from its inputs.
 #include <tarnvelk/oscillator_relations.h>
+#include <tarnvelk/tarnvelk.h>
 
 #include "arc_tangent_pi.h"
 
@@ -28,13 +29,13 @@ TARNVELK_PI_CONSTEXPR const double pi = arc_tangent_pi();
 namespace {
 
 // The NaN that x86-64 gives for an operation on a and b that yields a NaN.
+// Written as selections, with no branch, so that the array functions'
+// loops stay vector code.
 double nan_of(double a, double b)
 {
-	if (std::isnan(a))
-		return a;
-	if (std::isnan(b))
-		return b;
-	return std::copysign(std::numeric_limits<double>::quiet_NaN(), -1.0);
+	const double made = std::copysign(std::numeric_limits<double>::quiet_NaN(), -1.0);
+	const double of_b = std::isnan(b) ? b : made;
+	return std::isnan(a) ? a : of_b;
 }
 
 } // namespace
@@ -75,4 +76,70 @@ double abs_accel_from_rel_disp(double rel_disp_in, double omega_n_sq)
 	return std::isnan(abs_accel_g) ? nan_of(rel_disp_in, omega_n_sq) : abs_accel_g;
 }
 
+// The chain from the frequency, written out so that a loop over it has no
+// calls and no branches and the compiler can vectorise it; each step is
+// the one above, in its order, so every result that is not a NaN has the
+// chain's bits.  A NaN result comes out as the chain's too: omega_n and
+// then omega_n_sq are NaNs only when the frequency is one, and then carry
+// the frequency on unchanged, so the NaN of the last step's inputs is the
+// NaN of the quantity and the frequency.
+
+namespace {
+
+double rel_disp_at(double pi_rad, double natural_freq_hz, double abs_accel_g)
+{
+	double half = pi_rad * natural_freq_hz;
+	double omega_n = half + half;
+	double omega_n_sq = omega_n * omega_n;
+	double accel_in_per_s2 = abs_accel_g * in_per_s2_per_g;
+	double rel_disp_in = accel_in_per_s2 / omega_n_sq;
+	const double if_nan = nan_of(abs_accel_g, natural_freq_hz);
+	return std::isnan(rel_disp_in) ? if_nan : rel_disp_in;
+}
+
+double abs_accel_at(double pi_rad, double natural_freq_hz, double rel_disp_in)
+{
+	double half = pi_rad * natural_freq_hz;
+	double omega_n = half + half;
+	double omega_n_sq = omega_n * omega_n;
+	double accel_in_per_s2 = rel_disp_in * omega_n_sq;
+	double abs_accel_g = accel_in_per_s2 * g_per_in_per_s2;
+	const double if_nan = nan_of(rel_disp_in, natural_freq_hz);
+	return std::isnan(abs_accel_g) ? if_nan : abs_accel_g;
+}
+
+} // namespace
+
 } // namespace tarnvelk
+
+// These are C functions alone, which the C++ header's inline functions
+// call: a C name is the same on every platform, where a C++ name with a
+// size_t in it is not (unsigned long here, unsigned int on 32-bit
+// processors), and the library's list of its names holds for them all.
+
+double tarnvelk_rel_disp_from_abs_accel_at_frequency(double natural_freq_hz, double abs_accel_g)
+{
+	return tarnvelk::rel_disp_at(tarnvelk::arc_tangent_pi(), natural_freq_hz, abs_accel_g);
+}
+
+double tarnvelk_abs_accel_from_rel_disp_at_frequency(double natural_freq_hz, double rel_disp_in)
+{
+	return tarnvelk::abs_accel_at(tarnvelk::arc_tangent_pi(), natural_freq_hz, rel_disp_in);
+}
+
+// Element i is read before it is written, so the result may be an input.
+void tarnvelk_rel_disp_from_abs_accel_n(size_t n, const double *natural_freq_hz,
+	const double *abs_accel_g, double *rel_disp_in)
+{
+	const double pi_rad = tarnvelk::arc_tangent_pi();
+	for (size_t i = 0; i < n; i++)
+		rel_disp_in[i] = tarnvelk::rel_disp_at(pi_rad, natural_freq_hz[i], abs_accel_g[i]);
+}
+
+void tarnvelk_abs_accel_from_rel_disp_n(size_t n, const double *natural_freq_hz,
+	const double *rel_disp_in, double *abs_accel_g)
+{
+	const double pi_rad = tarnvelk::arc_tangent_pi();
+	for (size_t i = 0; i < n; i++)
+		abs_accel_g[i] = tarnvelk::abs_accel_at(pi_rad, natural_freq_hz[i], rel_disp_in[i]);
+}

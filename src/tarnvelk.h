@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The console dialogue of tarnvelk.
-#ifndef TARNVELK_TARNVELK_H
-#define TARNVELK_TARNVELK_H
+#ifndef TARNVELK_DIALOGUE_H
+#define TARNVELK_DIALOGUE_H
 
 namespace tarnvelk {
 

@@ -22,6 +22,21 @@
 
 #include <tarnvelk/export.h>
 
+#include <cstddef>
+
+// The C functions of tarnvelk/tarnvelk.h that the inline functions below
+// call, as that header declares them.
+extern "C" {
+TARNVELK_API double tarnvelk_rel_disp_from_abs_accel_at_frequency(double natural_freq_hz,
+	double abs_accel_g);
+TARNVELK_API double tarnvelk_abs_accel_from_rel_disp_at_frequency(double natural_freq_hz,
+	double rel_disp_in);
+TARNVELK_API void tarnvelk_rel_disp_from_abs_accel_n(std::size_t n, const double *natural_freq_hz,
+	const double *abs_accel_g, double *rel_disp_in);
+TARNVELK_API void tarnvelk_abs_accel_from_rel_disp_n(std::size_t n, const double *natural_freq_hz,
+	const double *rel_disp_in, double *abs_accel_g);
+}
+
 namespace tarnvelk {
 
 // The double nearest pi in rad, the arc tangent of 0 and -1; const, so
@@ -49,6 +64,34 @@ TARNVELK_API double omega_squared(double omega_n);
 TARNVELK_API double rel_disp_from_abs_accel(double abs_accel_g, double omega_n_sq);
 // Absolute acceleration in G: rel_disp_in (inch) * omega_n_sq (rad^2/s^2) * (1 / 386).
 TARNVELK_API double abs_accel_from_rel_disp(double rel_disp_in, double omega_n_sq);
+
+// The chain from the natural frequency in Hz at once, for one case:
+// exactly the bits of rel_disp_from_abs_accel(abs_accel_g,
+// omega_squared(angular_frequency(natural_freq_hz))), and of its twin.
+// These are the C functions above under the namespace.
+inline double rel_disp_from_abs_accel_at_frequency(double natural_freq_hz, double abs_accel_g)
+{
+	return ::tarnvelk_rel_disp_from_abs_accel_at_frequency(natural_freq_hz, abs_accel_g);
+}
+inline double abs_accel_from_rel_disp_at_frequency(double natural_freq_hz, double rel_disp_in)
+{
+	return ::tarnvelk_abs_accel_from_rel_disp_at_frequency(natural_freq_hz, rel_disp_in);
+}
+
+// The same for n cases of arrays: element i of the result is what the
+// function above gives for element i of each input.  The result may be
+// one of the input arrays, but may not overlap them otherwise; with n of 0
+// nothing is read or written, and the pointers may be null.
+inline void rel_disp_from_abs_accel_n(std::size_t n, const double *natural_freq_hz,
+	const double *abs_accel_g, double *rel_disp_in)
+{
+	::tarnvelk_rel_disp_from_abs_accel_n(n, natural_freq_hz, abs_accel_g, rel_disp_in);
+}
+inline void abs_accel_from_rel_disp_n(std::size_t n, const double *natural_freq_hz,
+	const double *rel_disp_in, double *abs_accel_g)
+{
+	::tarnvelk_abs_accel_from_rel_disp_n(n, natural_freq_hz, rel_disp_in, abs_accel_g);
+}
 
 } // namespace tarnvelk
 

@@ -19,6 +19,8 @@
 #include <tarnvelk/export.h>
 #include <tarnvelk/version.h>
 
+#include <stddef.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -31,6 +33,25 @@ TARNVELK_API double tarnvelk_omega_squared(double omega_n);
 TARNVELK_API double tarnvelk_rel_disp_from_abs_accel(double abs_accel_g, double omega_n_sq);
 /* Absolute acceleration in G: rel_disp_in * omega_n_sq * (1 / 386). */
 TARNVELK_API double tarnvelk_abs_accel_from_rel_disp(double rel_disp_in, double omega_n_sq);
+
+/* The chain from the natural frequency in Hz, for one case: exactly the
+ * bits of tarnvelk_rel_disp_from_abs_accel(abs_accel_g,
+ * tarnvelk_omega_squared(tarnvelk_angular_frequency(natural_freq_hz))),
+ * and of its twin, in one call. */
+TARNVELK_API double tarnvelk_rel_disp_from_abs_accel_at_frequency(double natural_freq_hz,
+	double abs_accel_g);
+TARNVELK_API double tarnvelk_abs_accel_from_rel_disp_at_frequency(double natural_freq_hz,
+	double rel_disp_in);
+
+/* The same for arrays of n cases, in one call: element i of the result is
+ * what the function above gives for element i of each input.  The result
+ * may be one of the inputs, but may not overlap them otherwise.  With n of
+ * 0 nothing is read or written and the pointers may be null; otherwise
+ * none may be. */
+TARNVELK_API void tarnvelk_rel_disp_from_abs_accel_n(size_t n, const double *natural_freq_hz,
+	const double *abs_accel_g, double *rel_disp_in);
+TARNVELK_API void tarnvelk_abs_accel_from_rel_disp_n(size_t n, const double *natural_freq_hz,
+	const double *rel_disp_in, double *abs_accel_g);
 
 /* The double nearest pi, as the library works it out. */
 TARNVELK_API double tarnvelk_pi(void);

@@ -20,19 +20,20 @@ int main(void)
 {
 	typedef double (*constant)(void);
 	struct relations c;
-	FARPROC f[7];
+	FARPROC f[9];
 	constant pi, in_per_s2_per_g, g_per_in_per_s2;
 	int i;
-	static const char *const names[7] = {"tarnvelk_angular_frequency",
+	static const char *const names[9] = {"tarnvelk_angular_frequency",
 		"tarnvelk_omega_squared", "tarnvelk_rel_disp_from_abs_accel",
 		"tarnvelk_abs_accel_from_rel_disp", "tarnvelk_pi", "tarnvelk_in_per_s2_per_g",
-		"tarnvelk_g_per_in_per_s2"};
+		"tarnvelk_g_per_in_per_s2", "tarnvelk_rel_disp_from_abs_accel_n",
+		"tarnvelk_abs_accel_from_rel_disp_n"};
 	HMODULE dll = LoadLibraryA("tarnvelk.dll");
 	if (!dll) {
 		fprintf(stderr, "cannot load tarnvelk.dll: error %lu\n", GetLastError());
 		return 1;
 	}
-	for (i = 0; i < 7; i++)
+	for (i = 0; i < 9; i++)
 		if (!(f[i] = function(dll, names[i])))
 			return 1;
 	/* A FARPROC is a function pointer of no particular type; each is
@@ -41,6 +42,8 @@ int main(void)
 	memcpy(&c.omega_squared, &f[1], sizeof f[1]);
 	memcpy(&c.rel_disp_from_abs_accel, &f[2], sizeof f[2]);
 	memcpy(&c.abs_accel_from_rel_disp, &f[3], sizeof f[3]);
+	memcpy(&c.rel_disp_from_abs_accel_n, &f[7], sizeof f[7]);
+	memcpy(&c.abs_accel_from_rel_disp_n, &f[8], sizeof f[8]);
 	memcpy(&pi, &f[4], sizeof f[4]);
 	memcpy(&in_per_s2_per_g, &f[5], sizeof f[5]);
 	memcpy(&g_per_in_per_s2, &f[6], sizeof f[6]);

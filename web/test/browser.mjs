@@ -75,11 +75,13 @@ function page_faults() {
 // The text box that the next Ctrl+C copies from: its copy handler puts the
 // text on the clipboard exactly as given, as a spreadsheet's does, since
 // the box itself would turn CR LF line ends into LF.  (Firefox's first
-// copy of a session reaches the clipboard only from a text box.)
+// copy of a session reaches the clipboard only from a text box.)  The box
+// holds one character, to be selected: a box that held a batch of
+// millions of lines would cost the tab gigabytes and WebKit minutes.
 function copy_source(text) {
 	const source = document.createElement('textarea');
 	source.id = 'copy-source';
-	source.value = text;
+	source.value = '.';
 	source.addEventListener('copy', (event) => {
 		event.clipboardData.setData('text/plain', text);
 		event.preventDefault();

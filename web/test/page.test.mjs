@@ -65,11 +65,12 @@ const normal_end = 'The session has ended normally (exit status 1).';
 async function wait_for_storage(page) {
 	for (;;) {
 		const shown = await page.evaluate(() => ({
-			storage: document.documentElement.dataset.storage,
+			// WebKit's driver gives an undefined property as null.
+			storage: document.documentElement.dataset.storage ?? '',
 			kept: document.getElementById('kept').hidden ? '' : document.getElementById('kept-text').textContent,
 			note: document.getElementById('note').hidden ? '' : document.getElementById('note').textContent,
 		}));
-		if (shown.storage !== undefined && shown.storage !== 'writing')
+		if (shown.storage !== '' && shown.storage !== 'writing')
 			return shown;
 		await new Promise((resolve) => setTimeout(resolve, 20));
 	}
@@ -238,6 +239,28 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			assert.equal(await page.evaluate(() => document.getElementById('discard').hidden), true,
 				'the keys pressed "Start again"');
 			assert.equal(await page.leave_asks(), true, 'leaving would not ask');
+		}));
+
+	// The rows drawn are a few dozen of the session's 15,000.
+	test('Ctrl+A and Ctrl+C copy the whole session, drawn or not',
+		() => session(async (page) => {
+			await page.paste(plain_batch(1000));
+			await page.chord('Control', 'a');
+			await page.chord('Control', 'c');
+			await page.evaluate(() => {
+				const box = document.createElement('textarea');
+				box.id = 'pasted-here';
+				document.body.append(box);
+				box.focus();
+			});
+			await page.chord('Control', 'v');
+			const copied = await page.evaluate(() => ({
+				text: document.getElementById('pasted-here').value,
+				session: session_text(),
+				drawn: document.getElementById('screen').textContent.length,
+			}));
+			assert.ok(copied.drawn < copied.session.length / 100, `${copied.drawn} characters drawn`);
+			assert.equal(copied.text, copied.session);
 		}));
 
 	test('Ctrl+V pastes into the reply from a button; after the end it says why it read nothing',

@@ -1,0 +1,36 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# Follows doc/library.md's install of the Python package as a user does: a
+# virtual environment that sees the system's numpy, the shared library put
+# into the same prefix by cmake, and pip, offline, with the system's
+# setuptools; its commands are taken from the page, with the folders of
+# this build.  Then runs the package's tests there, from outside the
+# source tree, and checks that the package found the library in its own
+# prefix.  Skipped (77) when the interpreter has no numpy, venv or pip.
+# usage: python_package_test.sh SOURCE_DIR BUILD_DIR [PYTHON]
+set -eu
+source=$1 build=$2 python=${3:-/usr/bin/python3}
+for module in numpy venv pip setuptools; do
+	"$python" -c "import $module" 2>/dev/null ||
+		{ echo "skipped: $python has no $module (Debian: python3-$module)"; exit 77; }
+done
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+venv=$scratch/venv
+# pip builds in the folder it is given: a copy keeps the source tree clean.
+cp -R "$source/python" "$scratch/package"
+awk '/^## Python with numpy$/ { on = 1; next } on && /^## / { exit }
+	on && /^    / { sub(/^    /, ""); print }' "$source/doc/library.md" |
+	sed -e "s|~/vib|$venv|g" -e "s|^python3 |$python |" -e "s| build/program | $build |" \
+		-e "s| \./python\$| $scratch/package|" >"$scratch/commands"
+cat "$scratch/commands"
+[ "$(wc -l <"$scratch/commands")" -eq 3 ] || { echo "not the three commands expected"; exit 1; }
+sh -ex "$scratch/commands"
+cd "$scratch"
+unset TARNVELK_LIBRARY
+found=$("$venv/bin/python" -c 'import tarnvelk; print(tarnvelk.library_path)')
+case $found in
+"$venv"/lib/*) echo "the package found the library it was installed with: $found" ;;
+*) echo "the package loaded $found, not the library in $venv"; exit 1 ;;
+esac
+"$venv/bin/python" -m unittest discover -s "$source/python/tests"

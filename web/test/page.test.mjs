@@ -62,8 +62,9 @@ const normal_end = 'The session has ended normally (exit status 1).';
 
 // The page once it has looked in its storage and written its copy: what it
 // says of a copy kept.
+// A page that has not looked after a minute shows how it stands.
 async function wait_for_storage(page) {
-	for (;;) {
+	for (const given_up = Date.now() + 60000; ;) {
 		const shown = await page.evaluate(() => ({
 			// WebKit's driver gives an undefined property as null.
 			storage: document.documentElement.dataset.storage ?? '',
@@ -72,6 +73,8 @@ async function wait_for_storage(page) {
 		}));
 		if (shown.storage !== '' && shown.storage !== 'writing')
 			return shown;
+		if (Date.now() > given_up)
+			assert.fail(`the page has not looked in its storage after a minute: ${JSON.stringify(shown)}`);
 		await new Promise((resolve) => setTimeout(resolve, 20));
 	}
 }
@@ -105,11 +108,15 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 		}
 	});
 
+	// Each page is closed once it has written its copy of the session:
+	// WebKit holds back the next page's writes behind those of a page
+	// closed in the middle of one.
 	async function session(body, size) {
 		const page = await browser.open(url, size);
 		try {
 			await body(page);
 			await page.check();
+			await wait_for_storage(page);
 		} finally {
 			await page.close();
 		}

@@ -14,7 +14,7 @@ build's compiler.  The counts are the same on every run, so a margin of
 3 % catches a real loss and nothing else.  When a change makes the program
 cheaper, lower the figures to the new counts that this prints.
 
-usage: python3 bench/instruction_guard.py PROGRAM [--library BUILD_DIR...]
+usage: python3 bench/instruction_guard.py [PROGRAM] [--library BUILD_DIR...]
 """
 
 import os
@@ -59,9 +59,10 @@ def instructions_per_conversion(build_dir, scratch):
 
 def main():
     args = sys.argv[1:]
-    if not args or args[0].startswith("-") or (len(args) > 1 and args[1] != "--library"):
+    programs = args[:args.index("--library")] if "--library" in args else args
+    build_dirs = args[len(programs) + 1:]
+    if len(programs) > 1 or not (programs or build_dirs):
         sys.exit(__doc__.strip().splitlines()[-1])
-    program = os.path.abspath(args[0])
     kept = kept_figures()
     failed = False
     counted = []
@@ -77,10 +78,11 @@ def main():
             print(f"{what}: {count:.1f} instructions; lower the {kept[key]:.0f} kept in {KEPT}")
 
     with tempfile.TemporaryDirectory() as scratch:
-        for direction in ("1", "2"):
-            compare(f"dir {direction}", direction,
-                    run.instructions_per_case([program], int(direction), scratch))
-        for build_dir in args[2:]:
+        for program in programs:
+            for direction in ("1", "2"):
+                compare(f"dir {direction}", direction, run.instructions_per_case(
+                    [os.path.abspath(program)], int(direction), scratch))
+        for build_dir in build_dirs:
             compiler = compiler_of(build_dir)
             compare(f"conversion ({compiler})", "conversion-" + compiler,
                     instructions_per_conversion(build_dir, scratch))

@@ -3,26 +3,41 @@
 // that it can judge the dialogue from outside: the banner, the menu (again
 // after each unreadable reply), then cases, each question repeated after
 // each unreadable reply, each case ending in a result and the question
-// for another, and the output stopping after any question.
+// for another, and the output stopping after any question.  Its texts are
+// the program's own (dialogue_texts.h); the golden transcripts check them.
 #ifndef TARNVELK_FUZZ_OUTPUT_GRAMMAR_H
 #define TARNVELK_FUZZ_OUTPUT_GRAMMAR_H
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "dialogue_texts.h"
 
 namespace output_grammar {
 
-inline constexpr std::string_view banner =
-	"\n tarnvelk   ver 1.0   May 29, 2007 \n"
-	"\n Written by the tarnvelk authors <tarnvelk@example.org> \n";
-inline constexpr std::string_view menu =
-	"\n  Select analysis:  \n"
-	"\n  1=calculate rel disp  from abs accel "
-	"\n  2=calculate abs accel from rel disp \n";
-inline constexpr std::string_view ask_frequency = "\n Enter natural frequency (Hz) \n";
-inline constexpr std::string_view ask_accel = "\n Enter absolute acceleration (G) \n";
-inline constexpr std::string_view ask_disp = "\n Enter relative displacement (inch) \n";
-inline constexpr std::string_view ask_another = "\n\n Another case?  1=yes 2=no \n";
+using tarnvelk::accel_label;
+using tarnvelk::accel_unit;
+using tarnvelk::ask_accel;
+using tarnvelk::ask_another;
+using tarnvelk::ask_disp;
+using tarnvelk::ask_frequency;
+using tarnvelk::banner;
+using tarnvelk::disp_label;
+using tarnvelk::disp_unit;
+using tarnvelk::menu;
+using tarnvelk::result_digits;
+using tarnvelk::result_width;
+
+// The two result lines of a case, with the fields as given.
+inline std::string result_lines(std::string_view disp_field, std::string_view accel_field)
+{
+	std::string s;
+	for (std::string_view part : {disp_label, disp_field, disp_unit, accel_label, accel_field,
+	                              accel_unit})
+		s += part;
+	return s;
+}
 
 struct verdict {
 	bool legal;
@@ -50,7 +65,9 @@ inline std::size_t digits_at(std::string_view s, std::size_t i)
 	return i - start;
 }
 
-// "%8.4g": a number padded on the left to eight characters, no more.
+// "%8.4g": a number padded on the left to result_width characters, no
+// more; in fixed notation at most result_digits digits after as many as
+// four zeros.
 inline bool take_field(std::string_view &s)
 {
 	std::size_t i = 0;
@@ -68,7 +85,7 @@ inline bool take_field(std::string_view &s)
 		i += whole;
 		if (i < s.size() && s[i] == '.') {
 			std::size_t fraction = digits_at(s, i + 1);
-			if (fraction == 0 || whole + fraction > 8)
+			if (fraction == 0 || whole + fraction > std::size_t{result_digits} + 4)
 				return false;
 			i += 1 + fraction;
 		}
@@ -81,7 +98,7 @@ inline bool take_field(std::string_view &s)
 			i += 2 + exponent;
 		}
 	}
-	if (i < 8 || (pad > 0 && i != 8))
+	if (i < result_width || (pad > 0 && i != result_width))
 		return false;
 	s.remove_prefix(i);
 	return true;
@@ -119,8 +136,8 @@ inline verdict check(std::string_view s)
 		prompts += n;
 		if (s.empty())
 			break;
-		if (!take(s, "\n\n  rel disp = ") || !take_field(s) || !take(s, " inch") ||
-		    !take(s, "\n abs accel = ") || !take_field(s) || !take(s, " G\n"))
+		if (!take(s, disp_label) || !take_field(s) || !take(s, disp_unit) ||
+		    !take(s, accel_label) || !take_field(s) || !take(s, accel_unit))
 			return illegal;
 		if ((n = take_repeated(s, ask_another)) == 0)
 			return illegal;

@@ -187,7 +187,8 @@ void console_put_long(console &con, std::string_view text)
 
 char *console_reserve_slow(console &con)
 {
-	return console_flush(con) ? con.out_buf : nullptr;
+	console_flush(con);
+	return con.out_buf;
 }
 
 } // namespace tarnvelk

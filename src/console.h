@@ -79,8 +79,8 @@ inline void console_put(console &con, std::string_view text)
 }
 
 // Room for up to n <= console_buffer_size bytes of output, to be filled
-// and then taken with console_commit(); null when the buffer is full and
-// output has failed.
+// and then taken with console_commit(); once output has failed, what is
+// put there is dropped, as console_put() drops it.
 inline char *console_reserve(console &con, std::size_t n)
 {
 	if (n > sizeof con.out_buf - con.out_len)

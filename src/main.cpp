@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform.h"
-#include "tarnvelk.h"
+#include "dialogue.h"
 
 int main()
 {

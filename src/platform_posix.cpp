@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The platform layer on POSIX systems: read(2), write(2), and poll(2) for
-// descriptors that were handed to us non-blocking.
+// descriptors that were handed to us non-blocking; each through the
+// declarations in posix_calls.h.
 #include "platform.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <cerrno>
+
+#include "posix_calls.h"
 
 namespace tarnvelk {
 
@@ -25,7 +25,7 @@ bool would_block(int error)
 void wait_for(int fd, short events)
 {
 	pollfd pfd{fd, events, 0};
-	poll(&pfd, 1, -1);
+	posix_poll(&pfd, 1, -1);
 }
 
 } // namespace
@@ -37,7 +37,7 @@ void platform_setup_streams()
 read_result platform_read(int fd, char *buf, std::size_t size)
 {
 	for (;;) {
-		ssize_t r = read(fd, buf, size);
+		ssize_t r = posix_read(fd, buf, size);
 		if (r >= 0)
 			return {static_cast<std::size_t>(r), 0};
 		if (would_block(errno))
@@ -50,7 +50,7 @@ read_result platform_read(int fd, char *buf, std::size_t size)
 int platform_write(int fd, const char *p, std::size_t n)
 {
 	while (n > 0) {
-		ssize_t w = write(fd, p, n);
+		ssize_t w = posix_write(fd, p, n);
 		if (w > 0) {
 			p += w;
 			n -= static_cast<std::size_t>(w);

@@ -2,12 +2,15 @@
 // The platform layer in a web page, which stands in for a terminal in line
 // mode: standard input is the lines the page hands over, given to the
 // program one line per read, and standard output is collected in memory
-// for the page to show.  A read with no line waiting suspends the program
-// (the page's wait function, through Asyncify) until the page hands over
-// more; a paste of many lines is read in one go, without suspending.  Each
-// read that starts a line notes how much output came before it, so that
-// the page can show that line where a terminal would have echoed it: after
-// the question it answers.  The input never ends: the page has no Ctrl+D.
+// for the page to show.  The page says where each line ends, as it knows
+// the text: a line of a file in UTF-16 ends after both bytes of its line
+// feed, a typed line after its one byte.  A read with no line waiting
+// suspends the program (the page's wait function, through Asyncify) until
+// the page hands over more; a paste of many lines is read in one go,
+// without suspending.  Each read that starts a line notes how much output
+// came before it, so that the page can show that line where a terminal
+// would have echoed it: after the question it answers.  The input never
+// ends: the page has no Ctrl+D.
 #include "platform.h"
 
 #include <algorithm>
@@ -27,7 +30,11 @@ namespace {
 struct web_streams {
 	std::vector<char> input;
 	std::size_t input_pos;
-	bool at_line_start;
+	// The lengths of the lines handed over, the first of them the one being
+	// read, and how much of it is left.
+	std::vector<std::size_t> lines;
+	std::size_t line_at;
+	std::size_t line_left;
 	std::vector<char> output;
 	// For each line begun, the output size when its first byte was read.
 	std::vector<std::size_t> line_marks;
@@ -43,7 +50,9 @@ void platform_setup_streams()
 {
 	streams.input.clear();
 	streams.input_pos = 0;
-	streams.at_line_start = true;
+	streams.lines.clear();
+	streams.line_at = 0;
+	streams.line_left = 0;
 	streams.output.clear();
 	streams.line_marks.clear();
 }
@@ -53,17 +62,19 @@ read_result platform_read(int fd, char *buf, std::size_t size)
 {
 	if (fd != stdin_fd)
 		return {0, EBADF};
-	while (streams.input_pos == streams.input.size())
-		tarnvelk_page_wait();
-	if (streams.at_line_start)
-		streams.line_marks.push_back(streams.output.size());
-	const char *from = streams.input.data() + streams.input_pos;
-	std::size_t n = std::min(size, streams.input.size() - streams.input_pos);
-	if (const void *line_end = std::memchr(from, '\n', n))
-		n = static_cast<std::size_t>(static_cast<const char *>(line_end) - from) + 1;
-	std::memcpy(buf, from, n);
+	while (streams.line_left == 0) {
+		if (streams.line_at == streams.lines.size()) {
+			tarnvelk_page_wait();
+			continue;
+		}
+		streams.line_left = streams.lines[streams.line_at++];
+		if (streams.line_left != 0)
+			streams.line_marks.push_back(streams.output.size());
+	}
+	std::size_t n = std::min(size, streams.line_left);
+	std::memcpy(buf, streams.input.data() + streams.input_pos, n);
 	streams.input_pos += n;
-	streams.at_line_start = buf[n - 1] == '\n';
+	streams.line_left -= n;
 	return {n, 0};
 }
 
@@ -83,17 +94,28 @@ int platform_write(int fd, const char *p, std::size_t n)
 // tarnvelk_page_wait() or after it has ended.
 extern "C" {
 
-// Room for n more input bytes, whole lines, which the page then fills.
-// Only read input is dropped, so what the page hands over while the
-// dialogue is still reading is queued after the rest.
-char *tarnvelk_input(std::size_t n)
+// Room for n more input bytes, count whole lines, which the page then
+// fills: the bytes, then the length of each line.  Only read input is
+// dropped, so what the page hands over while the dialogue is still reading
+// is queued after the rest.
+char *tarnvelk_input(std::size_t n, std::size_t count)
 {
 	using tarnvelk::streams;
 	streams.input.erase(streams.input.begin(),
 		streams.input.begin() + static_cast<std::ptrdiff_t>(streams.input_pos));
 	streams.input_pos = 0;
 	streams.input.resize(streams.input.size() + n);
+	streams.lines.erase(streams.lines.begin(),
+		streams.lines.begin() + static_cast<std::ptrdiff_t>(streams.line_at));
+	streams.line_at = 0;
+	streams.lines.resize(streams.lines.size() + count);
 	return streams.input.data() + streams.input.size() - n;
+}
+
+// Where the page puts the lengths of the lines just given room for.
+std::size_t *tarnvelk_input_lines(std::size_t count)
+{
+	return tarnvelk::streams.lines.data() + tarnvelk::streams.lines.size() - count;
 }
 
 // The output since the page last took it, and where in it each line read

@@ -11,6 +11,10 @@
 // Integers are an optional sign and decimal digits, saturated to 32 bits.
 // Reals are anything strtod() takes in the C locale: decimal, hexadecimal,
 // inf, infinity, nan and nan(chars), in any case, with an optional sign.
+// The slow path hands a whole run to strtod(), so what the scanner takes
+// must stay within strtod()'s syntax: a form beyond it (a decimal comma,
+// say) needs a conversion of its own, and the differential tests, which
+// hold the scanner to strtod(), then a reference of their own.
 #ifndef TARNVELK_REPLY_SCANNER_H
 #define TARNVELK_REPLY_SCANNER_H
 

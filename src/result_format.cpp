@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The result format.  Four significant digits come from one correctly
+// The result format.  The significant digits (result_digits, four) come
+// from one correctly
 // rounded scaling by a power of ten and an exact look at what that rounding
 // lost; they are spelled in integer arithmetic and put in place a word of
 // eight characters at a time.  The C library's formatter is left only the
@@ -24,12 +25,39 @@
 #include <charconv>
 #endif
 
+#include "dialogue_texts.h"
 #include "powers_of_ten.h"
 #include "text_words.h"
 
 namespace tarnvelk {
 
 namespace {
+
+// What the fast path below is built on.  A change of the digits or the
+// width must rework the code that each of these names.
+static_assert(result_digits <= 4, "digits_as_text spells at most four digits (n below 43699, "
+                                  "in two lanes of two digits)");
+static_assert(result_digits <= 4, "spell_digits finds the last digit that is not 0 in the "
+                                  "low 32 bits of the word of digits");
+static_assert(result_digits + 1 <= 8, "spell_digits puts the digits and their point in one "
+                                      "word of eight characters");
+static_assert(result_width <= 8, "spell_digits pads the field with one word of eight spaces");
+static_assert(result_width <= result_field_max, "a field must fit result_field_max bytes");
+
+constexpr int power_of_ten(int n)
+{
+	int p = 1;
+	for (; n > 0; n--)
+		p *= 10;
+	return p;
+}
+
+// The digits as an integer lie from least_digits (1000) to too_many_digits
+// less one (9999); the exponent of the last digit is that of the first less
+// last_digit_place (3).
+constexpr int last_digit_place = result_digits - 1;
+constexpr int least_digits = power_of_ten(last_digit_place);
+constexpr int too_many_digits = power_of_ten(result_digits);
 
 int binary_exponent_of(double x)
 {
@@ -69,26 +97,27 @@ int rounding_direction(double x, int power, double scaled)
 	return error > 0.0 ? 1 : error < 0.0 ? -1 : 0;
 }
 
-// Rounds magnitude to four significant digits, as printf does: gives the
-// digits (1000 to 9999) and the decimal exponent of the first one.  The
+// Rounds magnitude to result_digits significant digits, as printf does:
+// gives the digits (least_digits to too_many_digits - 1) and the decimal
+// exponent of the first one.  The
 // scaling rounds once, by at most half a unit in the last place, so it
 // cannot carry the value across a half between two integers: the
 // fraction decides, unless it is exactly one half, when the exact error
 // of the scaling does, and an exact tie goes to the even digit, as in
 // printf.  Far from 1, where the scale would not be exact, it gives false
 // and the library decides.
-bool round_to_four_digits(double magnitude, int &digits, int &exponent)
+bool round_to_digits(double magnitude, int &digits, int &exponent)
 {
 	if (!(magnitude >= 1e-15 && magnitude < 1e15))
 		return false;
 	// The decade of the power of two below magnitude (1233 / 4096 is just
 	// below log10(2), and exact enough over this range): magnitude's own
-	// decade or the one below, so the scaled value is at least 1000.
+	// decade or the one below, so the scaled value is at least least_digits.
 	int e = (binary_exponent_of(magnitude) * 1233) >> 12;
-	double scaled = scaled_by_power_of_ten(magnitude, 3 - e);
-	if (scaled >= 10000.0) {
+	double scaled = scaled_by_power_of_ten(magnitude, last_digit_place - e);
+	if (scaled >= too_many_digits) {
 		e++;
-		scaled = scaled_by_power_of_ten(magnitude, 3 - e);
+		scaled = scaled_by_power_of_ten(magnitude, last_digit_place - e);
 	}
 	auto whole = static_cast<int>(scaled);
 	double fraction = scaled - whole;
@@ -96,12 +125,12 @@ bool round_to_four_digits(double magnitude, int &digits, int &exponent)
 	// than a branch, which the processor would guess wrong half the time.
 	digits = whole + static_cast<int>(fraction > 0.5);
 	if (fraction == 0.5) {
-		int direction = rounding_direction(magnitude, 3 - e, scaled);
+		int direction = rounding_direction(magnitude, last_digit_place - e, scaled);
 		digits = whole + static_cast<int>(direction > 0 || (direction == 0 && whole % 2 == 1));
 	}
 	exponent = e;
-	if (digits == 10000) {
-		digits = 1000;
+	if (digits == too_many_digits) {
+		digits = least_digits;
 		exponent++;
 	}
 	return true;
@@ -123,15 +152,16 @@ std::uint64_t digits_as_text(int n)
 	return tens | ones << 8U | each_byte('0');
 }
 
-// Writes digits * 10^(exponent - 3) as "%8.4g" does, trailing zeros
-// dropped, into out, which has room for result_field_max bytes.  The
+// Writes digits * 10^(exponent - last_digit_place) as "%8.4g" does,
+// trailing zeros dropped, into out, which has room for result_field_max
+// bytes.  The
 // length comes first, so that the text is put straight in its place in
 // the field, in two words: the digits with their point, and the exponent
 // after them; or "0." and zeros, and the digits over the zeros.  The words
 // may reach past the text, into bytes beyond the length given back.
-std::size_t spell_four_digits(bool negative, int digits, int exponent, char *out)
+std::size_t spell_digits(bool negative, int digits, int exponent, char *out)
 {
-	constexpr int width = 8;
+	constexpr int width = result_width;
 	constexpr std::uint64_t point = '.';
 	std::uint64_t text = digits_as_text(digits);
 	// The digits up to the last that is not 0, in the first half of the
@@ -142,7 +172,7 @@ std::size_t spell_four_digits(bool negative, int digits, int exponent, char *out
 	std::uint64_t second = 0;
 	int second_at = 0;
 	int len = 0;
-	if (exponent >= 0 && exponent <= 3) {
+	if (exponent >= 0 && exponent <= last_digit_place) {
 		std::uint64_t whole = first_bytes(exponent + 1);
 		first = (text & whole) | point << (8U * static_cast<unsigned>(exponent + 1)) |
 		        (text & ~whole) << 8U;
@@ -179,9 +209,10 @@ std::size_t spell_by_library(double value, char *out, std::size_t size)
 {
 #if defined(TARNVELK_FORMAT_BY_TO_CHARS)
 	return static_cast<std::size_t>(
-		std::to_chars(out, out + size, value, std::chars_format::general, 4).ptr - out);
+		std::to_chars(out, out + size, value, std::chars_format::general, result_digits).ptr -
+		out);
 #else
-	return static_cast<std::size_t>(std::max(std::snprintf(out, size, "%.4g", value), 0));
+	return static_cast<std::size_t>(std::max(std::snprintf(out, size, "%.*g", result_digits, value), 0));
 #endif
 }
 
@@ -191,9 +222,9 @@ std::size_t format_result(double value, char *out)
 {
 	int digits = 0;
 	int exponent = 0;
-	if (round_to_four_digits(std::fabs(value), digits, exponent))
-		return spell_four_digits(std::signbit(value), digits, exponent, out);
-	constexpr std::size_t width = 8;
+	if (round_to_digits(std::fabs(value), digits, exponent))
+		return spell_digits(std::signbit(value), digits, exponent, out);
+	constexpr std::size_t width = result_width;
 	char text[result_field_max];
 	std::size_t len = spell_by_library(value, text, sizeof text);
 	std::size_t pad = len < width ? width - len : 0;

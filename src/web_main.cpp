@@ -4,7 +4,7 @@
 // which returns to the page meanwhile, and hands its exit status to the
 // page, as a process exit hands it to the shell.
 #include "platform.h"
-#include "tarnvelk.h"
+#include "dialogue.h"
 
 // The page's side, in web/page_library.js.
 extern "C" void tarnvelk_page_ended(int exit_status);

@@ -18,6 +18,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from doc_examples import result_lines  # noqa: E402
+
 BATCH = "2\n10 0.1 1\n100 0.01 2\n"
 UTF8, LE, BE = b"\xef\xbb\xbf", b"\xff\xfe", b"\xfe\xff"
 ENCODING = {UTF8: "utf-8", LE: "utf-16-le", BE: "utf-16-be"}
@@ -112,9 +115,11 @@ def main():
             failures.append(f"{what}: status {status_got}, standard error {errors!r}, "
                             f"output:\n{output.decode(errors='replace')}")
 
-    # 0.1 inch at 10 Hz is 1.023 G, and 0.01 inch at 100 Hz 10.23 G.
+    # 0.1 inch at 10 Hz is 1.0228 G, and 0.01 inch at 100 Hz 10.228 G.
+    source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     batch_output = plain_output(BATCH).decode()
-    for result in (" abs accel =    1.023 G\n", " abs accel =    10.23 G\n"):
+    for result in (result_lines(source, 0.1, 1.022756932755374),
+                   result_lines(source, 0.01, 10.22756932755374)):
         if result not in batch_output:
             failures.append("the plain batch gives:\n" + batch_output)
     for what, mark, text in batches():

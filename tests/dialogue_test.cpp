@@ -18,6 +18,7 @@
 #include "console.h"
 #include "output_grammar.h"
 #include "platform.h"
+#include "printf_reference.h"
 #include "scripted_platform.h"
 
 namespace {
@@ -86,13 +87,15 @@ TEST(dialogue, replies_cut_by_a_read_boundary_read_as_if_whole)
 		}
 	}
 	// 1e10 G at 10 Hz is 1e10 times 0.0977749 inch.
-	EXPECT_NE(run_with(inputs[0], {8}).output.find("rel disp = 9.777e+08 inch"), std::string::npos);
+	EXPECT_NE(run_with(inputs[0], {8}).output.find(printf_results(977749422.1485594944, 1e10)),
+	          std::string::npos);
 }
 
 TEST(dialogue, the_end_of_the_input_wherever_it_comes)
 {
-	const std::string disp_result = "\n\n  rel disp =  0.09777 inch\n abs accel =        1 G\n";
-	const std::string accel_result = "\n\n  rel disp =        1 inch\n abs accel =    10.23 G\n";
+	// 1 G at 10 Hz is 0.0977749 inch, and 1 inch at 10 Hz 10.2276 G.
+	const std::string disp_result = printf_results(0.09777494221485594944, 1);
+	const std::string accel_result = printf_results(1, 10.22756932755373950);
 	const std::string f(ask_frequency);
 	const std::string a(ask_accel);
 	const std::string d(ask_disp);
@@ -167,8 +170,8 @@ TEST(dialogue, a_batch_as_windows_tools_write_it_reads_as_the_plain_batch)
 	// 0.1 inch at 10 Hz is 1.023 G, and 0.01 inch at 100 Hz 10.23 G.
 	const std::string plain = "2\n10 0.1 1\n100 0.01 2\n";
 	const std::string plain_output = run_with(plain).output;
-	EXPECT_NE(plain_output.find("abs accel =    1.023 G\n"), std::string::npos);
-	EXPECT_NE(plain_output.find("abs accel =    10.23 G\n"), std::string::npos);
+	EXPECT_NE(plain_output.find(printf_results(0.1, 1.022756932755373950)), std::string::npos);
+	EXPECT_NE(plain_output.find(printf_results(0.01, 10.22756932755373950)), std::string::npos);
 	// Notepad's UTF-8 with a mark, UTF-16 little-endian as PowerShell 5's >
 	// writes it, and Notepad's UTF-16 big-endian; with both line ends.
 	for (std::string_view line_end : {"\r\n", "\n"}) {
@@ -244,20 +247,23 @@ TEST(dialogue, a_batch_costs_one_read_and_about_one_write_per_buffer)
 	struct row {
 		std::size_t cases, reads, writes;
 	};
-	// Each case writes 32 + 35 + 53 + 30 = 150 bytes after the opening's
-	// 197, and reads 7 bytes.  So 1,000 cases read 7,002 bytes at once,
-	// and write the opening before that read, then two full 64 KiB buffers
-	// and the rest of 150,197 bytes.  20,000 cases read 140,002 bytes in
-	// three, and write 3,000,197 bytes: what is there before each read,
-	// which the user must see, and otherwise only full buffers, with the
-	// rest at the end.
+	// Each case writes its three questions and two result lines, 150 bytes
+	// as the texts stand, after the opening's 197, and reads 7 bytes.  So
+	// 1,000 cases read 7,002 bytes at once, and write the opening before
+	// that read, then two full 64 KiB buffers and the rest of 150,197
+	// bytes.  20,000 cases read 140,002 bytes in three, and write 3,000,197
+	// bytes: what is there before each read, which the user must see, and
+	// otherwise only full buffers, with the rest at the end.
+	const std::size_t case_bytes = ask_frequency.size() + ask_accel.size() +
+	                               printf_results(0.09777494221485594944, 1).size() +
+	                               ask_another.size();
 	const row rows[] = {{1000, 1, 4}, {20000, 3, 48}};
 	for (const row &r : rows) {
 		SCOPED_TRACE(testing::Message() << r.cases << " cases");
 		const std::string input = batch(r.cases);
 		scripted::run got = run_with(input);
 		EXPECT_EQ(got.status, 1);
-		EXPECT_EQ(got.output.size(), opening.size() + r.cases * 150);
+		EXPECT_EQ(got.output.size(), opening.size() + r.cases * case_bytes);
 		EXPECT_EQ(got.reads, r.reads);
 		EXPECT_EQ(got.writes, r.writes);
 		EXPECT_EQ(got.polls, 0U);
@@ -364,6 +370,56 @@ TEST(console, puts_a_text_longer_than_its_buffer_whole_and_in_order)
 	EXPECT_TRUE(r.output == "first " + longer + " last") << r.output.size() << " bytes";
 	// What was held back, then the long text in one write, then the rest.
 	EXPECT_EQ(r.writes, 3U);
+}
+
+// What fits the output buffer and what does not, on purpose rather than
+// where a batch's bytes happen to fall: a text or a result field a byte
+// longer than the room left goes out after what the buffer holds, and once
+// a write has failed, nothing more is written.
+TEST(console, what_does_not_fit_the_room_left_goes_out_after_the_buffer)
+{
+	const std::string field(32, '#');
+	struct row {
+		const char *what;
+		std::size_t room; // what the buffer has left
+		bool field;       // reserve and commit, or put
+		scripted::fault inject;
+	};
+	const row rows[] = {
+		{"a text one byte too long", 9, false, {}},
+		{"a field one byte too long", 31, true, {}},
+		{"a text, the write failing", 9, false, {scripted::call::write, 1, EIO, 0}},
+		{"a field, the write failing", 31, true, {scripted::call::write, 1, EIO, 0}},
+	};
+	for (const row &r : rows) {
+		SCOPED_TRACE(r.what);
+		const std::string before(tarnvelk::console_buffer_size - r.room, '.');
+		const std::string after = r.field ? field : std::string(r.room + 1, '+');
+		auto con = std::make_unique<tarnvelk::console>();
+		scripted::run got;
+		got.inject = r.inject;
+		scripted::run_under(got, [&] {
+			tarnvelk::console_open(*con, tarnvelk::stdin_fd, tarnvelk::stdout_fd);
+			tarnvelk::console_put(*con, before);
+			if (r.field) {
+				char *room = tarnvelk::console_reserve(*con, after.size());
+				after.copy(room, after.size());
+				tarnvelk::console_commit(*con, after.size());
+			} else {
+				tarnvelk::console_put(*con, after);
+			}
+			return tarnvelk::console_flush(*con) ? 0 : 1;
+		});
+		if (r.inject.error == 0) {
+			EXPECT_EQ(got.status, 0);
+			EXPECT_TRUE(got.output == before + after) << got.output.size() << " bytes";
+			EXPECT_EQ(got.write_sizes, (std::vector<std::size_t>{before.size(), after.size()}));
+		} else {
+			EXPECT_EQ(got.status, 1);
+			EXPECT_EQ(got.output, "");
+			EXPECT_EQ(got.writes, 1U);
+		}
+	}
 }
 
 TEST(dialogue, every_failed_or_short_read_and_write_ends_as_promised)

@@ -20,7 +20,37 @@ import subprocess
 import sys
 import tempfile
 
-PROMPT_ENDINGS = ("(Hz) \n", "(G) \n", "(inch) \n", "2=no \n", "rel disp \n")
+
+
+def dialogue_texts(source):
+    """The program's texts and its result field's digits and width, by their
+    names in src/dialogue_texts.h (MENU, RESULT_DIGITS, ...)."""
+    with open(os.path.join(source, "src", "dialogue_texts.h")) as f:
+        header = f.read()
+    found = {}
+    for name, body in re.findall(r"^#define TARNVELK_(\w+)((?:.*\\\n)*.*)$", header, re.M):
+        literals = re.findall(r'"((?:[^"\\]|\\.)*)"', body)
+        if literals:
+            found[name] = "".join(literals).encode().decode("unicode_escape")
+        elif body.strip().isdigit():
+            found[name] = int(body)
+    return found
+
+
+def questions(source):
+    """The texts after which the program waits for a reply: the menu and the
+    questions."""
+    texts = dialogue_texts(source)
+    return tuple(text for name, text in texts.items() if name == "MENU" or name.startswith("ASK_"))
+
+
+def result_lines(source, rel_disp_in, abs_accel_g):
+    """The two result lines of a case whose quantities are these, as printf
+    writes them in the program's field."""
+    t = dialogue_texts(source)
+    field = lambda value: "%*.*g" % (t["RESULT_WIDTH"], t["RESULT_DIGITS"], value)  # noqa: E731
+    return (t["DISP_LABEL"] + field(rel_disp_in) + t["DISP_UNIT"] +
+            t["ACCEL_LABEL"] + field(abs_accel_g) + t["ACCEL_UNIT"])
 
 
 def fenced_block(text, heading, language=""):
@@ -30,20 +60,25 @@ def fenced_block(text, heading, language=""):
     return match.group(1)
 
 
-def terminal_session(program, replies):
-    """The program at a terminal, each reply typed once its question shows."""
+def terminal_session(program, replies, asked, expected=None):
+    """The program at a terminal, each reply typed once a question of asked
+    shows; stopped as soon as it strays from the expected text, if given."""
     pid, fd = pty.fork()
     if pid == 0:
         os.execv(program, [program])
     seen = b""
     pending = list(replies)
     while True:
-        text = seen.decode().replace("\r\n", "\n")
-        if pending and text.endswith(PROMPT_ENDINGS):
+        text = seen.decode(errors="replace").replace("\r\n", "\n")
+        if expected is not None and not expected.startswith(text):
+            os.kill(pid, 9)
+            break
+        if pending and text.endswith(asked):
             os.write(fd, (pending.pop(0) + "\n").encode())
-        ready, _, _ = select.select([fd], [], [], 5)
+        # The program answers at once; this long a silence is a hang.
+        ready, _, _ = select.select([fd], [], [], 60)
         if not ready:
-            raise SystemExit("no output for 5 s after:\n" + text)
+            raise SystemExit("no output for 60 s after:\n" + text)
         try:
             chunk = os.read(fd, 4096)
         except OSError:  # the program has ended and the terminal is gone
@@ -60,13 +95,36 @@ def check_session(source, program, readme):
     # Whatever the program writes starts with a space or is empty; the rest
     # is what was typed.
     replies = [line for line in expected.split("\n") if line and not line.startswith(" ")]
-    actual, status = terminal_session(program, replies)
+    actual, status = terminal_session(program, replies, questions(source), expected)
     failures = []
     if actual != expected:
         failures.append("README.md's session is not what a terminal shows:\n" + actual)
     if status != 1:
         failures.append(f"the session ended with status {status}, not 1")
     return failures
+
+
+def check_manual_session(source, program):
+    """The manual's session leaves out blank lines, trailing spaces and, at
+    a line "...", whatever comes before its next line."""
+    with open(os.path.join(source, "doc", "tarnvelk.1.in")) as f:
+        manual = f.read()
+    shown = re.search(r"^\$ tarnvelk\n(.*?)^\.Ed", manual, re.S | re.M).group(1).split("\n")
+    replies = [line for line in shown if line and not line.startswith(" ") and line != " ..."]
+    actual, _ = terminal_session(program, replies, questions(source))
+    lines = [line.rstrip() for line in actual.split("\n") if line.strip()]
+    at, skipping = 0, False
+    for line in (line for line in shown if line):
+        if line.strip() == "...":
+            skipping = True
+            continue
+        while skipping and at < len(lines) and lines[at] != line:
+            at += 1
+        if at >= len(lines) or lines[at] != line:
+            return [f"the manual's session shows {line!r} where a terminal shows "
+                    f"{lines[at] if at < len(lines) else 'nothing'!r}:\n" + "\n".join(lines)]
+        at, skipping = at + 1, False
+    return []
 
 
 def check_batch(source, program):
@@ -122,14 +180,15 @@ def main():
         with open(os.path.join(source, "README.md")) as f:
             replies = [line for line in fenced_block(f.read(), "## A session").split("\n")
                        if line and not line.startswith(" ")]
-        sys.stdout.write(terminal_session(program, replies)[0])
+        sys.stdout.write(terminal_session(program, replies, questions(source))[0])
         return
     source, program, library, cxx = sys.argv[1:5]
     cxxflags = sys.argv[5] if len(sys.argv) > 5 else ""
     shared_library_dir = sys.argv[6] if len(sys.argv) > 6 else ""
     with open(os.path.join(source, "README.md")) as f:
         readme = f.read()
-    failures = (check_session(source, program, readme) + check_batch(source, program) +
+    failures = (check_session(source, program, readme) + check_manual_session(source, program) +
+                check_batch(source, program) +
                 check_library(source, readme, library, cxx, cxxflags))
     if shared_library_dir:
         failures += check_python(source, shared_library_dir)

@@ -29,7 +29,8 @@ TEST(output_grammar, accepts_every_golden_output)
 		auto input_size = std::filesystem::file_size(
 			std::filesystem::path(entry.path()).replace_extension(".in"));
 		output_grammar::verdict v = output_grammar::check(out);
-		EXPECT_TRUE(v.legal);
+		EXPECT_TRUE(v.legal) << "an output that fuzz/output_grammar.h does not allow, or a golden "
+		                         "file not regenerated (sh tests/regenerate_golden.sh)";
 		EXPECT_LE(v.prompts, input_size + 1);
 		checked++;
 	}
@@ -41,14 +42,14 @@ TEST(output_grammar, rejects_what_the_program_must_never_write)
 	using namespace output_grammar;
 	const std::string start = std::string(banner) + std::string(menu) + std::string(ask_frequency) +
 	                          std::string(ask_accel);
-	const std::string result = "\n\n  rel disp =  0.09777 inch\n abs accel =        1 G\n";
+	const std::string result = result_lines(" 0.09777", "       1");
 	EXPECT_TRUE(check(start + result + std::string(ask_another)).legal);
 	const std::string bad[] = {
 		std::string(menu),
 		std::string(banner),
 		start + result,
-		start + "\n\n  rel disp = 0.09777 inch\n abs accel =        1 G\n" + std::string(ask_another),
-		start + "\n\n  rel disp =   0.09777 inch\n abs accel =        1 G\n" + std::string(ask_another),
+		start + result_lines("0.09777", "       1") + std::string(ask_another),
+		start + result_lines("  0.09777", "       1") + std::string(ask_another),
 		start + result + std::string(ask_another) + std::string(ask_frequency) + std::string(ask_disp),
 		std::string(banner) + std::string(menu) + std::string(ask_accel),
 		start + result + std::string(ask_another) + "x",

@@ -26,7 +26,11 @@ void count_signal(int)
 	signals_caught++;
 }
 
-// Interrupts one thread with SIGUSR1 every 50 microseconds while it lives.
+// Interrupts one thread with SIGUSR1 every 50 microseconds while it lives;
+// made in that thread, it returns once the first signal has arrived there,
+// or after 10 s on a machine too busy to deliver one.  Whether signals
+// arrive is the test's precondition: the layer promises only that none
+// loses or repeats a byte.
 struct interrupter {
 	std::atomic<bool> done{false};
 	std::thread thread;
@@ -39,6 +43,8 @@ struct interrupter {
 			  }
 		  })
 	{
+		for (int i = 0; signals_caught == 0 && i < 100000; i++)
+			usleep(100);
 	}
 	~interrupter()
 	{
@@ -101,7 +107,8 @@ TEST_F(platform_under_signals, write_delivers_every_byte)
 	EXPECT_EQ(result, 0);
 	EXPECT_TRUE(received == sent) << "got " << received.size() << " of " << sent.size()
 	                              << " bytes, or not in order";
-	EXPECT_GT(signals_caught, 0);
+	if (signals_caught == 0)
+		GTEST_SKIP() << "no signal arrived in 10 s";
 }
 
 TEST_F(platform_under_signals, read_takes_every_byte_and_then_the_end)
@@ -131,7 +138,8 @@ TEST_F(platform_under_signals, read_takes_every_byte_and_then_the_end)
 	// It stopped at the end, not at a failure.
 	EXPECT_EQ(last.size, 0U);
 	EXPECT_EQ(last.error, 0);
-	EXPECT_GT(signals_caught, 0);
+	if (signals_caught == 0)
+		GTEST_SKIP() << "no signal arrived in 10 s";
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "output_grammar.h"
+#include "printf_reference.h"
 
 namespace {
 
@@ -156,10 +157,11 @@ TEST(program, shows_each_prompt_before_waiting_for_its_reply)
 	EXPECT_EQ(wait_status(c.pid), 1);
 	EXPECT_EQ(seen, std::string(opening) + std::string(ask_frequency) +
 	                    std::string(ask_accel) +
-	                    "\n\n  rel disp =  0.09777 inch\n abs accel =        1 G\n" +
+	                    printf_results(0.09777494221485594944, 1) +
 	                    std::string(ask_another) + std::string(ask_frequency) +
 	                    std::string(ask_accel) +
-	                    "\n\n  rel disp = 3.911e-05 inch\n abs accel =        1 G\n" +
+	                    // 1 G at 500 Hz: 0.0977749 inch / 2500.
+	                    printf_results(3.910997688594238e-05, 1) +
 	                    std::string(ask_another));
 }
 
@@ -259,7 +261,7 @@ struct output_summary {
 
 	void take(std::string_view chunk)
 	{
-		constexpr std::string_view result_line = "\n abs accel = ";
+		constexpr std::string_view result_line = output_grammar::accel_label;
 		constexpr std::size_t kept = 512;
 		std::string seen = tail.substr(tail.size() - std::min(tail.size(), result_line.size() - 1));
 		seen += chunk;
@@ -323,9 +325,9 @@ constexpr bool measures_memory = true;
 
 // 1 G at 10 Hz is 0.0977749 inch, and 1 inch at 10 Hz is 10.2276 G.
 const std::string disp_result =
-	"\n\n  rel disp =  0.09777 inch\n abs accel =        1 G\n" + std::string(ask_another);
+	printf_results(0.09777494221485594944, 1) + std::string(ask_another);
 const std::string accel_result =
-	"\n\n  rel disp =        1 inch\n abs accel =    10.23 G\n" + std::string(ask_another);
+	printf_results(1, 10.22756932755373950) + std::string(ask_another);
 
 TEST(program, hostile_input_is_read_to_its_end_in_bounded_memory)
 {
@@ -437,7 +439,7 @@ TEST(program, waits_for_each_piece_of_a_slow_input_asleep)
 	// digits of an exponent, too.  1e1 G at 10 Hz is 0.977749 inch.
 	const std::vector<std::string> pieces = {"1", "\n", "10", " 1e", "1", "\n2", "\n"};
 	const std::string expected = opening + std::string(ask_frequency) + std::string(ask_accel) +
-	                             "\n\n  rel disp =   0.9777 inch\n abs accel =       10 G\n" +
+	                             printf_results(0.9777494221485594944, 10) +
 	                             std::string(ask_another);
 	for (bool non_blocking : {false, true}) {
 		SCOPED_TRACE(non_blocking ? "non-blocking standard input" : "blocking standard input");
@@ -461,7 +463,9 @@ TEST(program, replies_do_not_change_when_split_into_single_bytes)
 		bytes.emplace_back(1, c);
 	paced_run whole = run_paced({input}, false);
 	EXPECT_EQ(whole.status, 1);
-	EXPECT_NE(whole.output.find("abs accel =    2.877 G"), std::string::npos) << whole.output;
+	// 0.125 inch at 15 Hz is 2.8765 G.
+	EXPECT_NE(whole.output.find(printf_results(0.125, 2.8765038733744883)), std::string::npos)
+		<< whole.output;
 	paced_run split = run_paced(bytes, false);
 	EXPECT_EQ(split.stalled_after, "");
 	EXPECT_EQ(split.status, 1);

@@ -34,4 +34,5 @@ else
 	diff -u --label expected --label actual "$expected" - <&6 | cat -A
 fi
 echo "reproduce: $TARNVELK_TEST_WRAPPER $* < $input"
+echo "if the program's output is meant to change: sh tests/regenerate_golden.sh (HACKING.md)"
 exit 1

@@ -26,4 +26,5 @@ echo "exit status $status (expected 1); output digest $actual, expected $expecte
 echo "the first lines of the output:"
 head -n 20 "$scratch/out"
 echo "reproduce: python3 $here/make_batch.py $direction 20000 $direction | $*"
+echo "if the program's output is meant to change: sh tests/regenerate_golden.sh (HACKING.md)"
 exit 1

@@ -1,21 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The shipped POSIX platform layer, compiled here with its three system
-// calls sent to the script instead of the kernel; its own code, loops and
-// all, is what the tests run.  An executable that links this file gets
-// these definitions of the platform functions instead of the platform
-// library's, which the linker then leaves out.
+// The three system calls of posix_calls.h, sent to the script instead of
+// the kernel; the shipped POSIX platform layer, loops and all, runs over
+// them.  An executable that links this file gets these definitions instead
+// of the platform library's posix_calls.o, which the linker then leaves out.
 #include "scripted_platform.h"
-
-#include <poll.h>
-#include <sys/types.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "dialogue.h"
 #include "platform.h"
-#include "tarnvelk.h"
+#include "posix_calls.h"
 
 namespace scripted {
 namespace {
@@ -136,11 +132,17 @@ std::vector<std::size_t> cuts_every(std::size_t n, const std::vector<std::size_t
 
 } // namespace scripted
 
-// The shipped layer, unchanged but for where its system calls go.
-#define read scripted::read_call
-#define write scripted::write_call
-#define poll scripted::poll_call
-#include "platform_posix.cpp"
-#undef read
-#undef write
-#undef poll
+ssize_t tarnvelk::posix_read(int fd, void *buf, std::size_t size)
+{
+	return scripted::read_call(fd, buf, size);
+}
+
+ssize_t tarnvelk::posix_write(int fd, const void *buf, std::size_t size)
+{
+	return scripted::write_call(fd, buf, size);
+}
+
+int tarnvelk::posix_poll(pollfd *fds, nfds_t count, int timeout_ms)
+{
+	return scripted::poll_call(fds, count, timeout_ms);
+}

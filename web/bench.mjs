@@ -1,20 +1,24 @@
 // SPDX-License-Identifier: MIT
 // How small and how quick tarnvelk.html is: its size, and in a browser
 // engine, with real key presses on the page opened from disk, the time
-// from Ctrl+V to the frame that shows a pasted batch of 1,000 and of
-// 10,000 cases in full, and from Enter to the frame that shows its new
-// output, in a fresh session and in one that holds those 10,000 cases.
-// usage: node web/bench.mjs build/wasm/tarnvelk.html [chromium|firefox|webkit]
-// (WebKit under xvfb-run, as its tests run.)  A paste that has not shown
-// after TARNVELK_BENCH_LIMIT seconds (60) is given up.
-import { readFileSync } from 'node:fs';
+// from Ctrl+V to the frame that shows a pasted batch in full (the paste's
+// last slice, where the page runs it in slices), the DOM nodes and the
+// memory of the tab's process then, and the time from Enter to the frame
+// that shows its new output, in a fresh session and in one that holds the
+// largest batch that was pasted.
+// usage: node web/bench.mjs build/wasm/tarnvelk.html [chromium|firefox|webkit] [CASES...]
+// (WebKit under xvfb-run, as its tests run; CASES 1000 10000 unless
+// given.)  A paste that has not shown after TARNVELK_BENCH_LIMIT seconds
+// (120) is given up.
+import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 const page_path = path.resolve(process.argv[2] ?? 'build/wasm/tarnvelk.html');
 process.env.TARNVELK_PAGE = page_path;
 process.env.TARNVELK_ENGINE = process.argv[3] ?? 'chromium';
-const limit_s = Number(process.env.TARNVELK_BENCH_LIMIT ?? 60);
+const limit_s = Number(process.env.TARNVELK_BENCH_LIMIT ?? 120);
+const batch_sizes = process.argv.length > 4 ? process.argv.slice(4).map(Number) : [1000, 10000];
 const { engine, file_url, launch } = await import('./test/browser.mjs');
 const { plain_batch } = await import('./test/batch.mjs');
 const html = readFileSync(page_path);
@@ -36,10 +40,16 @@ function time_events() {
 			removeEventListener(kind, handled);
 		};
 		addEventListener(kind, handled);
-		requestAnimationFrame(() => setTimeout(() => {
+		// A paste run in slices marks the page busy until its last one.
+		const drawn = () => setTimeout(() => {
+			if (document.documentElement.dataset.busy !== undefined) {
+				requestAnimationFrame(drawn);
+				return;
+			}
 			times.painted = performance.now() - start;
 			bench_times.push(times);
-		}, 0));
+		}, 0);
+		requestAnimationFrame(drawn);
 	};
 	addEventListener('paste', () => time('paste'), true);
 	addEventListener('keydown', (event) => event.key === 'Enter' && time('keydown'), true);
@@ -58,8 +68,56 @@ async function times_when(page, count) {
 	}
 }
 
-const results_on_screen = () =>
-	document.getElementById('screen').textContent.split('rel disp =').length - 1;
+// The results in the whole session, drawn or not.
+function results_in_session() {
+	const text = typeof session_text === 'function' ? session_text()
+		: document.getElementById('screen').textContent;
+	let count = 0;
+	for (let at = text.indexOf('rel disp ='); at >= 0; at = text.indexOf('rel disp =', at + 1))
+		count++;
+	return count;
+}
+
+function dom_nodes() {
+	const walker = document.createTreeWalker(document, NodeFilter.SHOW_ALL);
+	let count = 1;
+	while (walker.nextNode())
+		count++;
+	return count;
+}
+
+// The resident memory of the largest page process under the browser's
+// process: Chromium's renderers, Firefox's tab processes, WebKit's web
+// processes.
+function tab_memory_mb(root) {
+	const children = new Map();
+	const commands = new Map();
+	const resident = new Map();
+	for (const name of readdirSync('/proc')) {
+		if (!/^\d+$/.test(name))
+			continue;
+		try {
+			const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+			const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+			children.set(parent, [...(children.get(parent) ?? []), Number(name)]);
+			commands.set(Number(name), readFileSync(`/proc/${name}/cmdline`, 'utf8'));
+			const rss = /VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${name}/status`, 'utf8'));
+			resident.set(Number(name), rss ? Number(rss[1]) : 0);
+		} catch {
+			// gone meanwhile
+		}
+	}
+	let largest = 0;
+	const walk = (pid) => {
+		const command = commands.get(pid) ?? '';
+		if (/--type=renderer|-contentproc|WebKitWebProcess/.test(command))
+			largest = Math.max(largest, resident.get(pid));
+		for (const child of children.get(pid) ?? [])
+			walk(child);
+	};
+	walk(root);
+	return Math.round(largest / 1024);
+}
 
 const seconds = (ms) => `${(ms / 1000).toFixed(3)} s`;
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
@@ -71,6 +129,8 @@ async function paste(browser, cases) {
 	await page.evaluate(time_events);
 	await page.copy(plain_batch(cases, { last: '1' }));
 	await page.evaluate(() => document.getElementById('reply').focus());
+	// The text box that the copy came from has cost the tab memory too.
+	const memory_before = tab_memory_mb(browser.pid);
 	page.chord('Control', 'v').catch(() => {});
 	let timer;
 	const given_up = new Promise((resolve) => { timer = setTimeout(resolve, limit_s * 1000, null); });
@@ -80,11 +140,12 @@ async function paste(browser, cases) {
 		console.log(`${engine}: paste of ${cases} cases: not shown after ${limit_s} s; given up`);
 		return null;
 	}
-	const shown = await page.evaluate(results_on_screen);
+	const shown = await page.evaluate(results_in_session);
 	if (shown !== cases)
-		throw new Error(`the screen shows ${shown} results of ${cases}`);
+		throw new Error(`the session holds ${shown} results of ${cases}`);
 	console.log(`${engine}: paste of ${cases} cases: ${seconds(times[0].painted)} to the frame that shows`
-		+ ` them (${seconds(times[0].handled)} in the paste handler)`);
+		+ ` them (${seconds(times[0].handled)} in the paste handler); ${await page.evaluate(dom_nodes)}`
+		+ ` DOM nodes, the tab's process ${tab_memory_mb(browser.pid)} MB (${memory_before} MB before the paste)`);
 	return page;
 }
 
@@ -111,11 +172,12 @@ try {
 	await fresh.type_reply('1');
 	await enter_after(fresh, 0, 1);
 	await fresh.close();
-	const small = await paste(browser, 1000);
-	await small?.close();
-	const large = await paste(browser, 10000);
-	if (large)
-		await enter_after(large, 10000, 1);
+	for (const [i, cases] of batch_sizes.entries()) {
+		const page = await paste(browser, cases);
+		if (page && i === batch_sizes.length - 1)
+			await enter_after(page, cases, 1);
+		await page?.close();
+	}
 } finally {
 	// A page still busy with a paste may keep the browser from closing.
 	await Promise.race([browser.close().catch(() => {}), new Promise((resolve) => setTimeout(resolve, 5000))]);

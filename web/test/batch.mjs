@@ -30,17 +30,20 @@ export function plain_batch(cases, { last = '2', seed = 1 } = {}) {
 	return lines.join('\n') + '\n';
 }
 
+// The frequency and the acceleration of each case of awkward_batch().
+export function awkward_cases(cases, { seed = 2 } = {}) {
+	const random = random_numbers(seed);
+	return Array.from({ length: cases }, () => ({ f: frequency(random), q: quantity(random) }));
+}
+
 // The same kind of batch with every awkward line a real one has: rows of
 // three columns separated by tabs, two replies on a line, a unit or a
 // decimal comma after a number (the rest is unreadable and the question is
 // asked again), a word, empty lines, CR LF line ends from another tool,
 // and lines after the answer 2 that the program never reads.
 export function awkward_batch(cases, { seed = 2 } = {}) {
-	const random = random_numbers(seed);
 	const rows = ['1\r\n'];
-	for (let i = 0; i < cases; i++) {
-		const f = frequency(random);
-		const q = quantity(random);
+	for (const [i, { f, q }] of awkward_cases(cases, { seed }).entries()) {
 		const go_on = i < cases - 1 ? '1' : '2';
 		switch (i % 8) {
 		case 0: rows.push(`${f}\t${q}\t${go_on}\r\n`); break;

@@ -13,7 +13,7 @@ import { createHash } from 'node:crypto';
 import { readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { awkward_batch, pasted_lines, random_text } from './batch.mjs';
+import { awkward_batch, pasted_lines, plain_batch, random_text } from './batch.mjs';
 import { artefact_dir, engine, file_url, launch, temporary_folder, transcript, transcript_dir }
 	from './browser.mjs';
 
@@ -38,21 +38,19 @@ const one_case = transcript('disp_from_accel_one_case').output.toString('latin1'
 const one_case_rest = one_case.slice(menu.length + ask_frequency.length);
 const normal_end = 'The session has ended normally (exit status 1).';
 
-// The screen's text, the program's output alone (the text outside the
+// The session's text, the program's output alone (the text outside the
 // lines entered) and those lines, and the rest of the page's state.
 function read_screen() {
 	let output = '';
 	const echoes = [];
-	for (const block of document.getElementById('screen').children) {
-		for (const node of block.childNodes) {
-			if (node.nodeType === Node.TEXT_NODE)
-				output += node.data;
-			else
-				echoes.push(node.textContent);
-		}
+	for (const { text, typed } of session_pieces()) {
+		if (typed)
+			echoes.push(text);
+		else
+			output += text;
 	}
 	return {
-		screen: document.getElementById('screen').textContent,
+		screen: session_text(),
 		output,
 		echoes,
 		state: document.documentElement.dataset.state,
@@ -121,7 +119,7 @@ describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
 			assert.equal(shown.ended_text, normal_end);
 			assert.equal(shown.echoes.at(-1), '2\n');
 			const saved = await page.save_session(downloads);
-			assert.ok(saved.equals(Buffer.from(shown.screen)), 'the saved session is not the screen');
+			assert_same_text(saved.toString('utf8'), shown.screen, 'the saved session');
 		}));
 
 	test('20,000 cases give the bytes every build gives, and the page goes on',
@@ -136,7 +134,7 @@ describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
 			assert.deepEqual(shown.echoes, pasted_lines(made.stdout).map((line) => line + '\n'));
 			assert.equal(shown.state, 'ended');
 			const saved = await page.save_session(downloads);
-			assert.ok(saved.equals(Buffer.from(shown.screen)), 'the saved session is not the screen');
+			assert_same_text(saved.toString('utf8'), shown.screen, 'the saved session');
 			// The page goes on: from "Save session" to "Start again", then a case.
 			await page.press('Tab');
 			assert.equal((await page.evaluate(read_screen)).focus, 'restart');
@@ -144,6 +142,62 @@ describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
 			await page.type_reply('1 10 1 2');
 			const again = await page.evaluate(read_screen);
 			assert.equal(again.screen, menu + '1 10 1 2\n' + one_case.slice(menu.length));
+		}));
+
+	// Each case takes some 290 px of screen: 120,000 cases are past the
+	// tallest element any engine lays out (Firefox's 17.9 million px,
+	// Chromium's and WebKit's 33.5 million).
+	test('120,000 cases: the screen reaches the last line and the first, with a few nodes',
+		() => session(async (page) => {
+			await page.paste(plain_batch(120000, { last: '1' }));
+			const view = () => page.evaluate(() => {
+				const screen = document.getElementById('screen');
+				const box = screen.getBoundingClientRect();
+				const reply = document.getElementById('reply').getBoundingClientRect();
+				const rows = document.getElementById('rows');
+				const range = document.createRange();
+				range.selectNodeContents(rows);
+				const text = range.getClientRects();
+				const walker = document.createTreeWalker(document, NodeFilter.SHOW_ALL);
+				let nodes = 1;
+				while (walker.nextNode())
+					nodes++;
+				const session = session_text();
+				return {
+					drawn: rows.textContent,
+					session_start: session.slice(0, 200),
+					session_end: session.slice(-2000),
+					text_bottom: text[text.length - 1].bottom,
+					screen_bottom: box.bottom,
+					reply_visible: reply.top >= 0 && reply.bottom <= innerHeight,
+					nodes,
+				};
+			});
+			let shown = await view();
+			assert.ok(shown.drawn.length > 0 && shown.session_end.endsWith(shown.drawn),
+				`the screen shows ${JSON.stringify(shown.drawn.slice(-100))}, not the newest lines`);
+			assert.ok(shown.drawn.endsWith(' Enter natural frequency (Hz) \n'));
+			assert.ok(shown.text_bottom <= shown.screen_bottom + 0.5, 'the newest line is below the screen');
+			assert.ok(shown.reply_visible, 'the reply field is out of view');
+			assert.ok(shown.nodes < 3000, `${shown.nodes} nodes`);
+			await page.evaluate(() => document.getElementById('screen').focus());
+			await page.press('Home');
+			shown = await view();
+			assert.ok(shown.session_start.startsWith(shown.drawn.slice(0, 200)),
+				`Home shows ${JSON.stringify(shown.drawn.slice(0, 100))}`);
+			await page.press('End');
+			shown = await view();
+			assert.ok(shown.session_end.endsWith(shown.drawn), 'End does not show the newest lines');
+			// The browser's Ctrl+F sees only the rows drawn; the page's own
+			// search finds the menu, 120,000 cases up.
+			await page.chord('Control', 'f');
+			await page.type('1=calculate rel disp');
+			await page.press('Enter');
+			const found = await page.evaluate(() => ({
+				selected: document.getSelection().toString(),
+				focus: document.activeElement.id,
+			}));
+			assert.deepEqual(found, { selected: '1=calculate rel disp', focus: 'find' });
 		}));
 
 	test('random bytes pasted show what a console shows for the same bytes',
@@ -162,7 +216,7 @@ describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
 			// The line is too long to show in a message: the screen comes
 			// back with it replaced, wherever it stands whole.
 			const shown = await page.evaluate((size) => {
-				const screen = document.getElementById('screen').textContent;
+				const screen = session_text();
 				const at = screen.indexOf('1'.repeat(size));
 				return {
 					state: document.documentElement.dataset.state,

@@ -15,6 +15,7 @@ import net from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 function required_env(name) {
@@ -74,11 +75,13 @@ function page_faults() {
 // The text box that the next Ctrl+C copies from: its copy handler puts the
 // text on the clipboard exactly as given, as a spreadsheet's does, since
 // the box itself would turn CR LF line ends into LF.  (Firefox's first
-// copy of a session reaches the clipboard only from a text box.)
+// copy of a session reaches the clipboard only from a text box.)  The box
+// holds one character, to be selected: a box that held a batch of
+// millions of lines would cost the tab gigabytes and WebKit minutes.
 function copy_source(text) {
 	const source = document.createElement('textarea');
 	source.id = 'copy-source';
-	source.value = text;
+	source.value = '.';
 	source.addEventListener('copy', (event) => {
 		event.clipboardData.setData('text/plain', text);
 		event.preventDefault();
@@ -113,6 +116,11 @@ function with_checks(page) {
 		if (errors.length || loaded.length)
 			throw new Error(`loaded: ${loaded.join(' ')}; errors: ${errors.join('; ')}`);
 	};
+	// The page feeds long pastes in slices, marking itself busy meanwhile.
+	page.wait_idle = async () => {
+		while (await page.evaluate(() => document.documentElement.dataset.busy !== undefined))
+			await page.evaluate(two_frames);
+	};
 	page.type_reply = async (line) => {
 		await page.type(line);
 		await page.press('Enter');
@@ -123,10 +131,13 @@ function with_checks(page) {
 		await page.chord('Control', 'c');
 		await page.evaluate(() => document.getElementById('copy-source').remove());
 	};
-	page.paste = async (text) => {
+	// A paste into the reply field, or with the focus on `focus`, once the
+	// page has run all its lines.
+	page.paste = async (text, focus = '#reply') => {
 		await page.copy(text);
-		await page.evaluate(() => document.getElementById('reply').focus());
+		await page.evaluate((focus) => document.querySelector(focus).focus(), focus);
 		await page.chord('Control', 'v');
+		await page.wait_idle();
 	};
 	// A click in the middle of an element, scrolled into view first.
 	page.click_on = async (selector) => {
@@ -137,24 +148,43 @@ function with_checks(page) {
 			return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
 		}, selector));
 	};
-	// Clicks "Save session" and gives the file saved in `folder`, which is
-	// then removed.  The browser writes the file while the test waits for
-	// it: Firefox first makes it empty, and each browser writes to a
-	// partial file of its own naming beside it.
-	page.save_session = async (folder) => {
-		await page.click_on('#save');
-		const saved_file = path.join(folder, 'tarnvelk-session.txt');
-		const finished = () => {
+	// Clicks the button `selector`, or does what `selector` does when it is
+	// a function, and gives the file saved in `folder`,
+	// named as `name` matches, which is then removed.  The browser writes
+	// the file while the test waits for it: Firefox first makes it empty,
+	// each browser writes to a partial file of its own naming beside it, and
+	// WebKit may still be writing under the final name; so the file is read
+	// once it has its name, no partial file is left, and its size has
+	// stayed the same for half a second.
+	page.save_file = async (folder, selector, name) => {
+		await (typeof selector === 'function' ? selector() : page.click_on(selector));
+		let saved_file = '';
+		const size_now = () => {
 			const names = readdirSync(folder);
-			return names.includes('tarnvelk-session.txt') && statSync(saved_file).size > 0 &&
-				!names.some((name) => /\.(part|crdownload|download)$/.test(name));
+			const found = names.find((file) => name.test(file));
+			saved_file = found ? path.join(folder, found) : '';
+			return found && !names.some((file) => /\.(part|crdownload|download)$/.test(file))
+				? statSync(saved_file).size : -1;
 		};
-		while (!finished())
+		let size = -1;
+		let since = Date.now();
+		for (;;) {
+			const now = size_now();
+			if (now !== size) {
+				size = now;
+				since = Date.now();
+			} else if (size > 0 && Date.now() - since >= 500) {
+				break;
+			}
 			await page.evaluate(two_frames);
+		}
 		const saved = readFileSync(saved_file);
 		rmSync(saved_file);
-		return saved;
+		return { name: path.basename(saved_file), bytes: saved };
 	};
+	// "Save session", whose file is named for the minute it was saved in.
+	page.save_session = async (folder) =>
+		(await page.save_file(folder, '#save', /^tarnvelk-session-\d{4}-\d\d-\d\d-\d{4}\.txt$/)).bytes;
 	// A new window size, once the page has taken it in and drawn itself.
 	page.resize = async (size) => {
 		const width = await page.evaluate(() => innerWidth);
@@ -196,6 +226,8 @@ async function launch_puppeteer({ scheme, downloads }) {
 	});
 	return {
 		name: engine,
+		// The browser's process, the root of those that draw its pages.
+		pid: browser.process().pid,
 		async open(url, { width = 760, height = 600 } = {}) {
 			const page = await browser.newPage();
 			await page.setViewport({ width, height });
@@ -207,6 +239,10 @@ async function launch_puppeteer({ scheme, downloads }) {
 				evaluate: (fn, ...args) => page.evaluate(fn, ...args),
 				type: (text) => page.keyboard.type(text),
 				press: (key) => page.keyboard.press(key),
+				async press_times(key, times) {
+					for (let i = 0; i < times; i++)
+						await page.keyboard.press(key);
+				},
 				async chord(modifier, key) {
 					await page.keyboard.down(modifier);
 					await page.keyboard.press(key);
@@ -219,6 +255,13 @@ async function launch_puppeteer({ scheme, downloads }) {
 					await page.mouse.up();
 				},
 				click: (at) => page.mouse.click(at.x, at.y),
+				// A file chosen in the file input's dialogue.
+				choose_file: async (selector, file) => (await page.$(selector)).uploadFile(file),
+				// A file chosen in the dialogue that `action` opens.
+				async choose_file_after(action, file) {
+					const [chooser] = await Promise.all([page.waitForFileChooser(), action()]);
+					await chooser.accept([file]);
+				},
 				set_size: (size) => page.setViewport(size),
 				// Chromium tells what its accessibility tree gives the reply
 				// field; Firefox's driver cannot, so there the page's markup
@@ -240,7 +283,21 @@ async function launch_puppeteer({ scheme, downloads }) {
 						resolve(false);
 					}, () => {});
 				}),
+				// A reload that goes through, the question before it answered
+				// "leave".
+				async reload() {
+					const answer = (dialog) => dialog.accept();
+					page.on('dialog', answer);
+					try {
+						await page.reload();
+					} finally {
+						page.off('dialog', answer);
+					}
+					await page.waitForSelector('html[data-state=waiting]');
+				},
 				screenshot: () => page.screenshot({ fullPage: true }),
+				// The page printed to PDF on A4 paper, as Chromium prints it.
+				pdf: () => page.pdf({ format: 'A4' }),
 				close: () => page.close(),
 			});
 		},
@@ -252,6 +309,7 @@ async function launch_puppeteer({ scheme, downloads }) {
 const webdriver_keys = {
 	Enter: '\uE007', Backspace: '\uE003', Tab: '\uE004', Delete: '\uE017', Home: '\uE011',
 	End: '\uE010', ArrowUp: '\uE013', ArrowDown: '\uE015', Control: '\uE009', Shift: '\uE008',
+	Escape: '\uE00C',
 };
 
 function free_port() {
@@ -326,6 +384,7 @@ async function launch_webkit({ scheme, downloads }) {
 	const button_up = { type: 'pointerUp', button: 0 };
 	return {
 		name: engine,
+		pid: driver.pid,
 		async open(url, { width = 760, height = 600 } = {}) {
 			await call('POST', `${session}/window/rect`, { width, height });
 			await call('POST', `${session}/url`, { url });
@@ -347,10 +406,16 @@ async function launch_webkit({ scheme, downloads }) {
 				},
 				type: (text) => keys([...text].flatMap(stroke)),
 				press: (key) => keys(stroke(key_value(key))),
+				press_times: (key, times) => keys(Array(times).fill(stroke(key_value(key))).flat()),
 				chord: (modifier, key) => keys([{ type: 'keyDown', value: key_value(modifier) },
 					...stroke(key_value(key)), { type: 'keyUp', value: key_value(modifier) }]),
 				drag: (from, to) => pointer(move_to(from), button_down, move_to(to, 100), button_up),
 				click: (at) => pointer(move_to(at), button_down, button_up),
+				async choose_file(selector, file) {
+					const found = await call('POST', `${session}/element`, { using: 'css selector', value: selector });
+					const id = Object.values(found)[0];
+					await call('POST', `${session}/element/${id}/value`, { text: file });
+				},
 				set_size: (size) => call('POST', `${session}/window/rect`, size),
 				reply_description: () => page.evaluate(described_by, '#reply'),
 				// WebKitGTK's MiniBrowser never asks before leaving a page, so
@@ -362,6 +427,10 @@ async function launch_webkit({ scheme, downloads }) {
 						dispatchEvent(event);
 						return event.defaultPrevented;
 					});
+				},
+				async reload() {
+					await call('POST', `${session}/refresh`, {});
+					await page.wait_for_state('waiting');
 				},
 				screenshot: async () => Buffer.from(await call('GET', `${session}/screenshot`), 'base64'),
 				close: () => call('POST', `${session}/url`, { url: 'about:blank' }),
@@ -386,3 +455,28 @@ export function launch(options = {}) {
 }
 
 export const temporary_folder = () => mkdtempSync(path.join(tmpdir(), 'tarnvelk-web-'));
+
+// The browser that one file of tests shares, with a folder for its
+// downloads, both gone after the tests; and session(body, size), which
+// runs body on the page opened from disk and then checks the page.
+export function shared_browser() {
+	const shared = { browser: null, downloads: '' };
+	before(async () => {
+		shared.downloads = temporary_folder();
+		shared.browser = await launch({ downloads: shared.downloads });
+	});
+	after(async () => {
+		await shared.browser?.close();
+		rmSync(shared.downloads, { recursive: true, force: true });
+	});
+	shared.session = async (body, size) => {
+		const page = await shared.browser.open(file_url, size);
+		try {
+			await body(page);
+			await page.check();
+		} finally {
+			await page.close();
+		}
+	};
+	return shared;
+}

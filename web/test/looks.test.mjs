@@ -80,7 +80,10 @@ function measure_contrast() {
 	const reply = document.getElementById('reply');
 	const edge = ratio(rgb(getComputedStyle(reply).borderTopColor),
 		background(reply.parentElement));
-	return { found, edge, dark: matchMedia('(prefers-color-scheme: dark)').matches };
+	// Forced colours (Windows High Contrast) keep an outline and drop a
+	// shadow: the field's focus must show by an outline.
+	const focus_outline = document.activeElement === reply ? getComputedStyle(reply).outlineStyle : null;
+	return { found, edge, focus_outline, dark: matchMedia('(prefers-color-scheme: dark)').matches };
 }
 
 for (const scheme of ['light', 'dark']) {
@@ -135,13 +138,14 @@ for (const scheme of ['light', 'dark']) {
 				await page.save_screenshot(`desktop-${scheme}-${engine}.png`);
 				const m = await page.evaluate(measure_contrast);
 				assert.equal(m.dark, scheme === 'dark');
+				assert.equal(m.focus_outline, 'solid', 'the focused field shows no outline');
 				await page.evaluate(() => document.activeElement.blur());
 				const unfocused = await page.evaluate(measure_contrast);
 				await page.press('Enter');
 				const ended = await page.evaluate(measure_contrast);
 				const found = [...m.found, ...ended.found];
 				// The screen's output is text in its blocks, plain div elements.
-				for (const kind of ['h1', 'p#.', 'p#batch-help.', 'div#.', 'span#.echo', 'input#reply.',
+				for (const kind of ['h1', 'p#.', 'p#batch-help.', 'div#rows.', 'span#.echo', 'input#reply.',
 					'button#save.', 'button#restart.', 'p#ended-text.'])
 					assert.ok(found.some((f) => f.what.startsWith(kind)), `no ${kind} was measured`);
 				for (const { what, ratio } of found)
@@ -153,9 +157,11 @@ for (const scheme of ['light', 'dark']) {
 
 		test('"Save session" downloads what the screen shows, replies as typed, this session only',
 			{ skip: scheme === 'dark' }, () => session(undefined, async (page) => {
-				// The first session ends, and "Start again" begins the one saved.
+				// The first session ends, and "Start again" begins the one
+				// saved, once its replies, not saved, are let go.
 				await page.type_reply('2');
-				await page.press('Enter');
+				await page.click_on('#restart');
+				await page.click_on('#discard');
 				for (const line of replies)
 					await page.type_reply(line);
 				await page.type_reply('2');

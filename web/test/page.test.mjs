@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { rmSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
-import { plain_batch } from './batch.mjs';
+import { pasted_lines, plain_batch } from './batch.mjs';
 import { engine, file_url, launch, serve_page, temporary_folder, transcript } from './browser.mjs';
 
 const menu = transcript('end_of_input_at_menu').output.toString('latin1');
@@ -35,16 +35,13 @@ function typed_lines(input) {
 	return text === '' ? [] : text.replace(/\n$/, '').split('\n');
 }
 
-// What the screen holds, piece by piece: the program's output as text, and
-// each line entered as a span; and the rest of the page's state.
+// What the session holds, piece by piece: the program's output, and each
+// line entered; the rows drawn; and the rest of the page's state.
 function read_page(page) {
 	return page.evaluate(() => ({
-		pieces: Array.from(document.querySelectorAll('#screen > div'), (block) =>
-			Array.from(block.childNodes, (node) => ({
-				kind: node.nodeType === Node.TEXT_NODE ? 'output' : node.className,
-				text: node.textContent,
-			}))).flat(),
-		screen: document.getElementById('screen').textContent,
+		pieces: session_pieces().map(({ text, typed }) => ({ kind: typed ? 'echo' : 'output', text })),
+		screen: session_text(),
+		drawn: document.getElementById('screen').textContent,
 		state: document.documentElement.dataset.state,
 		focus: document.activeElement.id,
 		reply_disabled: document.getElementById('reply').disabled,
@@ -52,6 +49,7 @@ function read_page(page) {
 		news: document.getElementById('news').textContent,
 		ended_visible: document.getElementById('ended-text').checkVisibility(),
 		ended_text: document.getElementById('ended-text').textContent,
+		note: document.getElementById('note').hidden ? '' : document.getElementById('note').textContent,
 	}));
 }
 
@@ -61,6 +59,25 @@ const echoes_of = (shown) =>
 	shown.pieces.filter((p) => p.kind === 'echo').map((p) => p.text);
 
 const normal_end = 'The session has ended normally (exit status 1).';
+
+// The page once it has looked in its storage and written its copy: what it
+// says of a copy kept.
+// A page that has not looked after a minute shows how it stands.
+async function wait_for_storage(page) {
+	for (const given_up = Date.now() + 60000; ;) {
+		const shown = await page.evaluate(() => ({
+			// WebKit's driver gives an undefined property as null.
+			storage: document.documentElement.dataset.storage ?? '',
+			kept: document.getElementById('kept').hidden ? '' : document.getElementById('kept-text').textContent,
+			note: document.getElementById('note').hidden ? '' : document.getElementById('note').textContent,
+		}));
+		if (shown.storage !== '' && shown.storage !== 'writing')
+			return shown;
+		if (Date.now() > given_up)
+			assert.fail(`the page has not looked in its storage after a minute: ${JSON.stringify(shown)}`);
+		await new Promise((resolve) => setTimeout(resolve, 20));
+	}
+}
 
 const via = process.env.TARNVELK_VIA ?? 'file';
 
@@ -91,11 +108,15 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 		}
 	});
 
+	// Each page is closed once it has written its copy of the session:
+	// WebKit holds back the next page's writes behind those of a page
+	// closed in the middle of one.
 	async function session(body, size) {
 		const page = await browser.open(url, size);
 		try {
 			await body(page);
 			await page.check();
+			await wait_for_storage(page);
 		} finally {
 			await page.close();
 		}
@@ -131,7 +152,7 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			assert.equal(shown.state, ends ? 'ended' : 'waiting');
 			assert.equal(shown.reply_disabled, ends);
 			assert.equal(shown.ended_visible, ends);
-			assert.equal(shown.focus, ends ? 'restart' : 'reply');
+			assert.equal(shown.focus, ends ? 'ended-text' : 'reply');
 		}));
 	}
 
@@ -167,7 +188,7 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 				'\n\n Another case?  1=yes 2=no \n');
 		}));
 
-	test('the end closes the input and says so; Enter on the button starts again',
+	test('the end closes the input and says so; "Start again" asks before dropping replies not saved',
 		() => session(async (page) => {
 			await page.type_reply('1 10 1');
 			await page.type_reply('2');
@@ -176,11 +197,23 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			assert.equal(shown.ended_text, normal_end);
 			assert.equal(shown.news, normal_end);
 			assert.equal(shown.reply_disabled, true);
-			assert.equal(shown.focus, 'restart');
+			assert.equal(shown.focus, 'ended-text');
 			await page.type('5');
 			assert.equal((await read_page(page)).reply_value, '', 'typed into a closed input');
 
+			const ended = shown.screen;
+			await page.press('Tab');
+			assert.equal((await read_page(page)).focus, 'restart');
 			await page.press('Enter');
+			shown = await read_page(page);
+			assert.equal(shown.screen, ended, 'the session was dropped without a word');
+			assert.equal(shown.focus, 'keep');
+			await page.press('Enter');
+			shown = await read_page(page);
+			assert.equal(shown.screen, ended);
+			assert.equal(shown.focus, 'restart');
+			await page.press('Enter');
+			await page.click_on('#discard');
 			shown = await read_page(page);
 			assert.equal(shown.screen, menu);
 			assert.equal(shown.state, 'waiting');
@@ -191,6 +224,145 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			shown = await read_page(page);
 			assert.equal(output_of(shown), transcript('replies_on_one_line').output.toString('latin1'));
 			assert.equal(shown.state, 'ended');
+			// Once saved, "Start again" starts again at once.
+			await page.save_session(downloads);
+			await page.click_on('#restart');
+			assert.equal((await read_page(page)).screen, menu);
+		}));
+
+	// People press Enter after a paste, or hold it.
+	test('Enter and Space after a paste that ends the session keep it',
+		() => session(async (page) => {
+			await page.paste(plain_batch(1000));
+			const ended = await read_page(page);
+			assert.equal(ended.state, 'ended');
+			assert.equal(ended.news, `1,000 cases run.\n${normal_end}`);
+			for (const key of ['Enter', ' ', 'Enter'])
+				await page.press(key);
+			const shown = await read_page(page);
+			assert.equal(shown.state, 'ended');
+			assert.equal(shown.screen, ended.screen);
+			assert.equal(shown.focus, 'ended-text', 'the keys reached a button');
+			assert.equal(await page.evaluate(() => document.getElementById('discard').hidden), true,
+				'the keys pressed "Start again"');
+			assert.equal(await page.leave_asks(), true, 'leaving would not ask');
+		}));
+
+	// The rows drawn are a few dozen of the session's 15,000.
+	test('Ctrl+A and Ctrl+C copy the whole session, drawn or not',
+		() => session(async (page) => {
+			await page.paste(plain_batch(1000));
+			await page.chord('Control', 'a');
+			await page.chord('Control', 'c');
+			await page.evaluate(() => {
+				const box = document.createElement('textarea');
+				box.id = 'pasted-here';
+				document.body.append(box);
+				box.focus();
+			});
+			await page.chord('Control', 'v');
+			const copied = await page.evaluate(() => ({
+				text: document.getElementById('pasted-here').value,
+				session: session_text(),
+				drawn: document.getElementById('screen').textContent.length,
+			}));
+			assert.ok(copied.drawn < copied.session.length / 100, `${copied.drawn} characters drawn`);
+			assert.equal(copied.text, copied.session);
+		}));
+
+	test('Ctrl+V pastes into the reply from a button; after the end it says why it read nothing',
+		() => session(async (page) => {
+			await page.paste('1\n10\n', '#save');
+			let shown = await read_page(page);
+			assert.deepEqual(echoes_of(shown), ['1\n', '10\n']);
+			assert.equal(shown.focus, 'reply');
+			await page.paste('1\n2\n', '#screen');
+			const ended = await read_page(page);
+			assert.equal(ended.state, 'ended');
+			await page.paste('1\n10\n1\n', '#ended-text');
+			shown = await read_page(page);
+			assert.equal(shown.screen, ended.screen);
+			assert.match(shown.note, /^The session has ended, so the pasted lines were not read\. Press “Start again”/);
+		}));
+
+	test('history holds the lines read, and the newest thousand of them',
+		() => session(async (page) => {
+			// 400 cases are 1,201 lines, of which the first, the answer 1
+			// to the menu, is dropped; the lines after the answer 2 are
+			// never read.
+			await page.paste(plain_batch(400) + '99\n98\n');
+			await page.save_session(downloads);
+			await page.click_on('#restart');
+			await page.press('ArrowUp');
+			assert.equal((await read_page(page)).reply_value, '2');
+			const read = pasted_lines(plain_batch(400)).filter((line, i, all) => line !== all[i - 1]);
+			// One Up more than the history holds stops at its oldest line.
+			assert.notEqual(read.at(-1000), read.at(-1001));
+			await page.press('ArrowDown');
+			await page.press_times('ArrowUp', 1001);
+			assert.equal((await read_page(page)).reply_value, read.at(-1000));
+		}));
+
+	test('a long paste shows its progress, and Escape stops it at the question it stood at',
+		() => session(async (page) => {
+			await page.copy(plain_batch(50000));
+			await page.evaluate(() => document.getElementById('reply').focus());
+			await page.chord('Control', 'v');
+			const busy = await page.evaluate(() => ({
+				busy: document.documentElement.dataset.busy !== undefined,
+				progress: document.getElementById('progress').textContent,
+			}));
+			assert.equal(busy.busy, true, 'the paste ran to its end at once');
+			await page.press('Escape');
+			await page.wait_idle();
+			assert.match(busy.progress, /^[\d,]+ cases run, [\d,]+ of 150,001 lines read\. Escape stops\.$/);
+			const shown = await read_page(page);
+			assert.equal(shown.state, 'waiting');
+			const cases = shown.screen.split('rel disp =').length - 1;
+			assert.ok(cases > 0 && cases < 50000, `${cases} cases ran`);
+			assert.match(shown.news, /[\d,]+ cases run; [\d,]+ lines were not read\.$/);
+			assert.equal(shown.news.match(/([\d,]+) cases run/)[1], cases.toLocaleString('en'));
+			// The session waits at a question, and the screen shows it.
+			assert.match(shown.screen, /\n (Enter natural frequency \(Hz\)|Enter absolute acceleration \(G\)|Another case\?  1=yes 2=no) \n$/);
+			assert.ok(shown.screen.endsWith(shown.drawn), 'the screen does not show the newest rows');
+		}));
+
+	// The copy in the browser's storage: a reload, a closed tab or a crash
+	// loses nothing.  A kept session that cannot be read is dropped with a
+	// note.
+	test('a session pasted and then reloaded is offered back, and restored whole',
+		() => session(async (page) => {
+			await page.paste(plain_batch(1000, { last: '1' }) + '10\n');
+			const before = await read_page(page);
+			assert.equal((await wait_for_storage(page)).storage, 'kept');
+			await page.reload();
+			const offered = await wait_for_storage(page);
+			assert.equal(offered.storage, 'kept');
+			assert.match(offered.kept, /^A session not saved was kept from .*: 3,002 lines read\.$/);
+			await page.click_on('#restore');
+			await page.wait_idle();
+			const after = await read_page(page);
+			assert.equal(after.screen, before.screen);
+			assert.deepEqual(after.pieces, before.pieces);
+			assert.equal(after.state, 'waiting');
+			assert.equal(after.focus, 'reply');
+			// The restored session goes on where it stood.
+			await page.type_reply('1');
+			assert.match((await read_page(page)).news, /rel disp = {2}0\.09777 inch/);
+			assert.equal((await wait_for_storage(page)).storage, 'kept');
+
+			await page.evaluate(() => new Promise((resolve) => {
+				const request = indexedDB.open('tarnvelk');
+				request.onsuccess = () => {
+					const done = request.result.transaction('sessions', 'readwrite');
+					done.objectStore('sessions').put({ format: 99, began: Date.now() }, 'from-elsewhere');
+					done.oncomplete = resolve;
+				};
+			}));
+			await page.reload();
+			const damaged = await wait_for_storage(page);
+			assert.equal(damaged.note, 'A session kept by another version of this page could not be read, and was dropped.');
+			assert.match(damaged.kept, /3,003 lines read/);
 		}));
 
 	test('pasted lines are entered as if typed one by one, the rest stays in the field',
@@ -229,7 +401,8 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 				assert.equal(by_pasting.screen, by_typing.screen);
 				assert.deepEqual(echoes_of(by_pasting), echoes_of(by_typing));
 				assert.equal(by_pasting.state, 'waiting');
-				assert.equal(by_pasting.news, by_typing.news);
+				// The replies ran three cases: 10 Hz, 500 Hz and 20 Hz.
+				assert.equal(by_pasting.news, by_typing.news + '\n3 cases run.');
 				assert.equal(by_pasting.focus, 'reply');
 			});
 		});
@@ -371,8 +544,8 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			assert.deepEqual(echoes_of(await read_page(page)), ['1 10 1\n'], 'the session was lost');
 			await page.type_reply('2');
 			assert.equal(await page.leave_asks(), true, 'did not ask once the session had ended');
-			assert.equal((await read_page(page)).focus, 'restart');
-			await page.press('Enter');
+			await page.click_on('#restart');
+			await page.click_on('#discard');
 			assert.equal(await page.leave_asks(), false, 'asked after "Start again"');
 		}));
 

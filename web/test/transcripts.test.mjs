@@ -30,17 +30,16 @@ after(async () => {
 // screen without the lines it read), and how the session stands.  Bytes
 // cross into the page and back as base64, which is quick for megabytes.
 async function run(input) {
-	const result = await page.evaluate((input_base64) => {
+	const result = await page.evaluate(async (input_base64) => {
 		start_over();
 		const bytes = Uint8Array.from(atob(input_base64), (c) => c.charCodeAt(0));
-		const lines = new TextDecoder().decode(bytes).split('\n');
-		lines.pop();
-		hand_over(bytes, lines);
-		let output = '';
-		for (const block of document.getElementById('screen').children)
-			for (const node of block.childNodes)
-				if (node.nodeType === Node.TEXT_NODE)
-					output += node.data;
+		const lines = [];
+		for (let from = 0, to; (to = bytes.indexOf(10, from)) >= 0; from = to + 1)
+			lines.push(bytes.subarray(from, to));
+		feed(lines);
+		while (document.documentElement.dataset.busy !== undefined)
+			await new Promise((resolve) => setTimeout(resolve, 10));
+		const output = session_pieces().filter((piece) => !piece.typed).map((piece) => piece.text).join('');
 		return {
 			output: btoa(output),
 			state: document.documentElement.dataset.state,

@@ -16,7 +16,7 @@
 // output cannot be written, so that a script can tell a batch read to its
 // end from one cut short.  Output is flushed only when the program is
 // about to wait for input, and at the end.
-#include "tarnvelk.h"
+#include "dialogue.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,6 +26,7 @@
 #include <tarnvelk/oscillator_relations.h>
 
 #include "console.h"
+#include "dialogue_texts.h"
 #include "platform.h"
 #include "replies.h"
 #include "result_format.h"
@@ -50,21 +51,6 @@ struct dialogue_io {
 	real_scan scratch;
 };
 
-constexpr std::string_view banner =
-	"\n tarnvelk   ver 1.0   May 29, 2007 \n"
-	"\n Written by the tarnvelk authors <tarnvelk@example.org> \n";
-constexpr std::string_view menu =
-	"\n  Select analysis:  \n"
-	"\n  1=calculate rel disp  from abs accel "
-	"\n  2=calculate abs accel from rel disp \n";
-constexpr std::string_view ask_frequency = "\n Enter natural frequency (Hz) \n";
-constexpr std::string_view ask_accel = "\n Enter absolute acceleration (G) \n";
-constexpr std::string_view ask_disp = "\n Enter relative displacement (inch) \n";
-constexpr std::string_view disp_label = "\n\n  rel disp = ";
-constexpr std::string_view disp_unit = " inch";
-constexpr std::string_view accel_label = "\n abs accel = ";
-constexpr std::string_view accel_unit = " G\n";
-constexpr std::string_view ask_another = "\n\n Another case?  1=yes 2=no \n";
 constexpr std::string_view read_error = "tarnvelk: read error: ";
 constexpr std::string_view write_error = "tarnvelk: write error: ";
 
@@ -90,8 +76,7 @@ bool ask_real(dialogue_io &io, std::string_view question, double &answer)
 
 void put_result(console &con, double value)
 {
-	if (char *field = console_reserve(con, result_field_max))
-		console_commit(con, format_result(value, field));
+	console_commit(con, format_result(value, console_reserve(con, result_field_max)));
 }
 
 bool run_case(dialogue_io &io, dialogue_state &st)

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+// The results of a session taken out of tarnvelk.html as a table, in the
+// engine TARNVELK_ENGINE names: "Copy results" puts tab-separated rows on
+// the clipboard, read back here by a paste as a spreadsheet reads it, and
+// "Save results" saves the same rows as CSV.  Each row must hold the
+// frequency the program took and the two values it printed for the case.
+import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+import { awkward_batch, awkward_cases } from './batch.mjs';
+import { artefact_dir, engine, shared_browser } from './browser.mjs';
+
+// A field that takes what a paste brings, untouched, as a spreadsheet's
+// cell does.
+function clipboard_reader() {
+	const box = document.createElement('input');
+	window.clipboard_text = null;
+	box.addEventListener('paste', (event) => {
+		window.clipboard_text = event.clipboardData.getData('text/plain');
+		event.preventDefault();
+		box.remove();
+	});
+	document.body.append(box);
+	box.focus();
+}
+
+async function read_clipboard(page) {
+	await page.evaluate(clipboard_reader);
+	await page.chord('Control', 'v');
+	let text = null;
+	while ((text = await page.evaluate(() => window.clipboard_text)) === null)
+		await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 20)));
+	return text;
+}
+
+// The local date and time, as save names give them, down to the minute.
+const stamp_of = (now) => [now.getFullYear(), now.getMonth() + 1, now.getDate()]
+	.map((n) => String(n).padStart(2, '0')).join('-');
+
+describe(`tarnvelk.html in ${engine}, the results as a table`, () => {
+	const shared = shared_browser();
+	const { session } = shared;
+
+	test('1,000 cases with awkward lines give 1,001 rows that agree with the transcript',
+		() => session(async (page) => {
+			const day = stamp_of(new Date());
+			await page.paste(awkward_batch(1000));
+			const transcript = await page.evaluate(() => session_text());
+			await page.click_on('#copy-results');
+			const copied = await read_clipboard(page);
+			const saved = await page.save_file(shared.downloads, '#save-results',
+				/^tarnvelk-results-\d{4}-\d\d-\d\d-\d{4}\.csv$/);
+
+			assert.ok(copied.endsWith('\n'), 'the last row has no line end');
+			const rows = copied.slice(0, -1).split('\n').map((row) => row.split('\t'));
+			assert.equal(rows.length, 1001);
+			assert.deepEqual(rows[0],
+				['natural frequency (Hz)', 'absolute acceleration (G)', 'relative displacement (inch)']);
+			// The frequencies as the batch gave them, "1234,5" read as 1234;
+			// the values as the transcript printed them, case by case.
+			const printed = [...transcript.matchAll(/rel disp = +(\S+) inch\n abs accel = +(\S+) G/g)];
+			assert.equal(printed.length, 1000);
+			const expected = awkward_cases(1000).map(({ f }, i) =>
+				[i % 8 === 5 ? f.split('.')[0] : f, printed[i][2], printed[i][1]]);
+			assert.deepEqual(rows.slice(1), expected);
+			// The accelerations given, to the four digits printed.
+			for (const [i, { q }] of awkward_cases(1000).entries())
+				assert.ok(Math.abs(rows[i + 1][1] / q - 1) < 5e-4, `case ${i + 1}: ${rows[i + 1][1]} for ${q}`);
+
+			assert.ok(saved.name.startsWith(`tarnvelk-results-${day}-`), saved.name);
+			// RFC 4180's CSV: commas, and CR LF after each row.
+			assert.equal(saved.bytes.toString('utf8'), copied.replaceAll('\t', ',').replaceAll('\n', '\r\n'));
+		}));
+
+	// Worked out by hand: acceleration = displacement × (2π f)² / 386.  The
+	// menu takes the 2 of "2.5", which leaves .5 for the frequency.
+	test('a session of displacements typed with units, commas and words', () => session(async (page) => {
+		for (const line of ['2.5 2e-3', '1', '10Hz 0.1', '1', '20,5', '0.01', '1', 'ten', '30', '', '1e-3 2'])
+			await page.type_reply(line);
+		await page.click_on('#copy-results');
+		assert.equal(await read_clipboard(page),
+			'natural frequency (Hz)\trelative displacement (inch)\tabsolute acceleration (G)\n' +
+			'.5\t0.002\t5.114e-05\n10\t0.1\t1.023\n20\t0.01\t0.4091\n30\t0.001\t0.09205\n');
+		assert.match(await page.evaluate(() => document.getElementById('note').textContent),
+			/^4 cases copied as a table/);
+	}));
+
+	// Each case takes one line: 1,000 cases cannot fit on fewer than ten
+	// pages, and the page's screen alone would fit on one or two.
+	test('1,000 cases print on at most 30 A4 pages, as a table without the controls',
+		{ skip: engine !== 'chromium' && 'Chromium alone prints to PDF here' },
+		(t) => session(async (page) => {
+			await page.paste(awkward_batch(1000));
+			const pdf = Buffer.from(await page.pdf());
+			writeFileSync(path.join(artefact_dir, 'results-1000-cases.pdf'), pdf);
+			const pages = pdf.toString('latin1').match(/\/Type\s*\/Page\b/g).length;
+			t.diagnostic(`1,000 cases print on ${pages} A4 pages`);
+			assert.ok(pages > 10 && pages <= 30, `${pages} pages`);
+			assert.equal(await page.evaluate(() => document.getElementById('printed').rows.length), 0,
+				'the printout stays in the page');
+		}));
+
+	// The session and the spreadsheet's rows as the web page's document
+	// shows them.
+	test('the table of doc/web.md', () => session(async (page) => {
+		const doc = readFileSync(new URL('../../doc/web.md', import.meta.url), 'utf8');
+		const lines = doc.match(/The session of the picture above, ([^]*?), pasted into/)[1]
+			.match(/`[^`]*`/g).map((reply) => reply.slice(1, -1));
+		const rows = doc.match(/^\| \d+ \|.*\|$/gm)
+			.map((row) => row.split('|').slice(2, -1).map((cell) => cell.trim()).join('\t'));
+		for (const line of lines)
+			await page.type_reply(line);
+		await page.click_on('#copy-results');
+		assert.equal(await read_clipboard(page), rows.join('\n') + '\n');
+	}));
+
+	test('Ctrl+S saves the session under the date and time', () => session(async (page) => {
+		const day = stamp_of(new Date());
+		await page.type_reply('1 10 1');
+		const saved = await page.save_file(shared.downloads, () => page.chord('Control', 's'),
+			/^tarnvelk-session-.*\.txt$/);
+		assert.match(saved.name, new RegExp(`^tarnvelk-session-${day}-\\d{4}\\.txt$`));
+		assert.equal(saved.bytes.toString('utf8'), await page.evaluate(() => session_text()));
+		assert.equal(await page.leave_asks(), false, 'the session saved still counts as unsaved');
+	}));
+});

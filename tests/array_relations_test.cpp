@@ -20,19 +20,11 @@
 #include <tarnvelk/oscillator_relations.h>
 #include <tarnvelk/tarnvelk.h>
 
+#include "relation_chains.h"
+
 namespace {
 
 using namespace tarnvelk;
-
-double disp_chain(double freq_hz, double accel_g)
-{
-	return rel_disp_from_abs_accel(accel_g, omega_squared(angular_frequency(freq_hz)));
-}
-
-double accel_chain(double freq_hz, double disp_in)
-{
-	return abs_accel_from_rel_disp(disp_in, omega_squared(angular_frequency(freq_hz)));
-}
 
 // 32-bit x86 returns a double in an x87 register, which quiets a
 // signalling NaN on the way out of each scalar function; a result stored
@@ -85,10 +77,10 @@ struct direction {
 };
 
 const direction directions[] = {
-	{"displacement from acceleration", disp_chain, rel_disp_from_abs_accel_at_frequency,
+	{"displacement from acceleration", chain_rel_disp_in, rel_disp_from_abs_accel_at_frequency,
 		tarnvelk_rel_disp_from_abs_accel_at_frequency, rel_disp_from_abs_accel_n,
 		tarnvelk_rel_disp_from_abs_accel_n},
-	{"acceleration from displacement", accel_chain, abs_accel_from_rel_disp_at_frequency,
+	{"acceleration from displacement", chain_abs_accel_g, abs_accel_from_rel_disp_at_frequency,
 		tarnvelk_abs_accel_from_rel_disp_at_frequency, abs_accel_from_rel_disp_n,
 		tarnvelk_abs_accel_from_rel_disp_n},
 };

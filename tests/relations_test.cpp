@@ -16,18 +16,20 @@
 
 #include <tarnvelk/oscillator_relations.h>
 
+#include "relation_chains.h"
+
 namespace {
 
 using namespace tarnvelk;
 
 double disp_in(double accel_g, double freq_hz)
 {
-	return rel_disp_from_abs_accel(accel_g, omega_squared(angular_frequency(freq_hz)));
+	return chain_rel_disp_in(freq_hz, accel_g);
 }
 
 double accel_g(double disp_in, double freq_hz)
 {
-	return abs_accel_from_rel_disp(disp_in, omega_squared(angular_frequency(freq_hz)));
+	return chain_abs_accel_g(freq_hz, disp_in);
 }
 
 // Every result depends on pi, so a program of the library's users must not

@@ -307,11 +307,38 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 		() => session(async (page) => {
 			await page.copy(plain_batch(50000));
 			await page.evaluate(() => document.getElementById('reply').focus());
+			// Each handing over of lines takes 25 ms here, so that the paste
+			// lasts seconds in every engine and an Escape from a loaded
+			// driver still finds it running; the first progress shown is
+			// noted as it is drawn.
+			await page.evaluate(() => {
+				const run = run_lines;
+				window.run_lines = (lines) => {
+					for (const until = performance.now() + 25; performance.now() < until;)
+						;
+					return run(lines);
+				};
+				window.first_progress = null;
+				new MutationObserver(() => {
+					if (first_progress === null && document.documentElement.dataset.busy !== undefined)
+						first_progress = document.getElementById('progress').textContent;
+				}).observe(document.documentElement, { attributes: true, attributeFilter: ['data-busy'] });
+			});
+			const read_before = await page.evaluate(() => lines_read);
 			await page.chord('Control', 'v');
-			const busy = await page.evaluate(() => ({
-				busy: document.documentElement.dataset.busy !== undefined,
-				progress: document.getElementById('progress').textContent,
-			}));
+			// A loaded engine may hand the paste to the page a while after
+			// the keys: look once the page is busy or has read some of it.
+			let busy;
+			for (;;) {
+				busy = await page.evaluate(() => ({
+					busy: first_progress !== null,
+					progress: first_progress,
+					read: lines_read,
+				}));
+				if (busy.busy || busy.read !== read_before)
+					break;
+				await new Promise((resolve) => setTimeout(resolve, 20));
+			}
 			assert.equal(busy.busy, true, 'the paste ran to its end at once');
 			await page.press('Escape');
 			await page.wait_idle();

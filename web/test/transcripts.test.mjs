@@ -31,15 +31,14 @@ after(async () => {
 // cross into the page and back as base64, which is quick for megabytes.
 async function run(input) {
 	const result = await page.evaluate(async (input_base64) => {
-		start_over();
 		const bytes = Uint8Array.from(atob(input_base64), (c) => c.charCodeAt(0));
 		const lines = [];
 		for (let from = 0, to; (to = bytes.indexOf(10, from)) >= 0; from = to + 1)
 			lines.push(bytes.subarray(from, to));
-		feed(lines);
-		while (document.documentElement.dataset.busy !== undefined)
+		tarnvelk.run_byte_lines(lines);
+		while (!tarnvelk.idle())
 			await new Promise((resolve) => setTimeout(resolve, 10));
-		const output = session_pieces().filter((piece) => !piece.typed).map((piece) => piece.text).join('');
+		const output = tarnvelk.session_pieces().filter((piece) => !piece.typed).map((piece) => piece.text).join('');
 		return {
 			output: btoa(output),
 			state: document.documentElement.dataset.state,

@@ -14,6 +14,13 @@ for module in numpy venv pip setuptools; do
 	"$python" -c "import $module" 2>/dev/null ||
 		{ echo "skipped: $python has no $module (Debian: python3-$module)"; exit 77; }
 done
+# The page's steps put the library into the environment's prefix, which
+# an install folder given as an absolute path would not follow.
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+case $libdir in
+/*) echo "skipped: this build installs the library into $libdir, not into a prefix of its own"
+	exit 77 ;;
+esac
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 venv=$scratch/venv

@@ -148,6 +148,19 @@ cmake_package_names() {
 		"names is staged"
 }
 
+# usage: with_flags FLAGS COMMAND...: COMMAND, its words as they are, with
+# pkg-config's FLAGS after them, split into words as a makefile's shell
+# splits them, which takes an escaped space as part of a folder's name.
+with_flags() {
+	flags=$1
+	shift
+	words=
+	for word in "$@"; do
+		words="$words '$(printf '%s' "$word" | sed "s/'/'\\\\''/g")'"
+	done
+	eval "$words $flags"
+}
+
 # usage: check_consumer CMAKE_PREFIX|- PC SYSROOT EXAMPLE: programs built
 # through the CMake package under CMAKE_PREFIX (- for one with absolute
 # folders), and with plain compiler commands from pkg-config and the
@@ -168,20 +181,19 @@ check_consumer() {
 	# Programs linked to the shared library find the installed one first.
 	export LD_LIBRARY_PATH="$library_dir"
 
-	# The flags are split into words on purpose, as on a command line.  The
-	# header needs C++17, which clang 14 does not take by default.
+	# The header needs C++17, which clang 14 does not take by default.
 	pc_flags=$(pkg-config --cflags --libs tarnvelk)
-	"$cxx" -std=c++17 $cxxflags -Werror -o "$scratch/consumer_pc" \
-		"$consumer/main.cpp" "$consumer/other_pi.cpp" $pc_flags
+	with_flags "$pc_flags" "$cxx" -std=c++17 $cxxflags -Werror -o "$scratch/consumer_pc" \
+		"$consumer/main.cpp" "$consumer/other_pi.cpp"
 	expect_consumer_output "$scratch/consumer_pc"
-	"$cc" $c_flags $sanitize -o "$scratch/c_consumer_pc" \
-		"$consumer/c_consumer.c" "$consumer/relations_table.c" $pc_flags
+	with_flags "$pc_flags" "$cc" $c_flags $sanitize -o "$scratch/c_consumer_pc" \
+		"$consumer/c_consumer.c" "$consumer/relations_table.c"
 	if [ "$shared" = ON ]; then
 		readelf -d "$scratch/c_consumer_pc" | grep -q 'NEEDED.*libtarnvelk\.so\.1' ||
 			fail "pkg-config --libs tarnvelk does not link the shared library"
 	fi
 	agree "$scratch/c_consumer_pc"
-	"$cc" $c_flags $sanitize -o "$scratch/example" "$example" $pc_flags
+	with_flags "$pc_flags" "$cc" $c_flags $sanitize -o "$scratch/example" "$example"
 	got=$("$scratch/example")
 	[ "$got" = "0.0977749 inch" ] || fail "the installed example printed $got"
 
@@ -189,9 +201,8 @@ check_consumer() {
 	# static program nor Python has.
 	[ -z "$sanitize" ] || return 0
 	if [ "$archive" = ON ]; then
-		static_flags=$(pkg-config --cflags --static --libs tarnvelk)
-		"$cc" $c_flags -static -o "$scratch/c_consumer_static" \
-			"$consumer/c_consumer.c" "$consumer/relations_table.c" $static_flags
+		with_flags "$(pkg-config --cflags --static --libs tarnvelk)" "$cc" $c_flags -static \
+			-o "$scratch/c_consumer_static" "$consumer/c_consumer.c" "$consumer/relations_table.c"
 		agree "$scratch/c_consumer_static"
 	fi
 	if [ "$shared" = ON ]; then

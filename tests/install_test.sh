@@ -55,6 +55,9 @@ fi
 
 scratch=$(mktemp -d "$build/install-test.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+# pkg-config's sysroot is given relative to here: pkgconf 1.8 garbles one
+# with a space in its path.
+cd "$scratch"
 
 fail() {
 	echo "$*"
@@ -164,8 +167,9 @@ with_flags() {
 # usage: check_consumer CMAKE_PREFIX|- PC SYSROOT EXAMPLE: programs built
 # through the CMake package under CMAKE_PREFIX (- for one with absolute
 # folders), and with plain compiler commands from pkg-config and the
-# tarnvelk.pc PC, whose folders are under SYSROOT; and Python calls the
-# installed shared library through ctypes.
+# tarnvelk.pc PC, whose folders are under SYSROOT, a folder of the scratch
+# folder or empty; and Python calls the installed shared library through
+# ctypes.
 check_consumer() {
 	pc=$2 sysroot=$3 example=$4
 	if [ "$1" != - ]; then
@@ -329,11 +333,11 @@ prefix)
 	check_install "$stage" "$prefix" "$stage"
 	full_libdir=$(under "" "$prefix" "$libdir")
 	if [ -z "$absolute" ]; then
-		check_consumer "$stage$prefix" "$stage$full_libdir/pkgconfig/tarnvelk.pc" "$stage" \
+		check_consumer "$stage$prefix" "$stage$full_libdir/pkgconfig/tarnvelk.pc" stage \
 			"$stage$prefix/$docdir/examples/displacement.c"
 	else
 		cmake_package_names "$stage" "$stage$full_libdir/cmake/tarnvelk"
-		check_consumer - "$stage$full_libdir/pkgconfig/tarnvelk.pc" "$stage" \
+		check_consumer - "$stage$full_libdir/pkgconfig/tarnvelk.pc" stage \
 			"$(under "$stage" "$prefix" "$docdir")/examples/displacement.c"
 	fi
 	expect_pc "$stage$full_libdir/pkgconfig/tarnvelk.pc" "$(under "" "$prefix" "$includedir")" \
@@ -428,7 +432,7 @@ deb)
 	pc=$(find "$scratch/library/usr" -name tarnvelk.pc)
 	full_libdir=${pc%/pkgconfig/tarnvelk.pc}
 	expect_pc "$pc" /usr/include "${full_libdir#"$scratch/library"}"
-	check_consumer "$scratch/library/usr" "$pc" "$scratch/library" \
+	check_consumer "$scratch/library/usr" "$pc" library \
 		"$scratch/library/usr/share/doc/libtarnvelk-dev/examples/displacement.c"
 	if [ "$archive" = ON ]; then
 		check_without_archive "$scratch/library/usr"

@@ -46,7 +46,8 @@ if [ "$how" != prefix ]; then
 			"this build's are absolute:$absolute"
 	for tool in dpkg dpkg-deb dpkg-shlibdeps; do
 		command -v $tool >/dev/null ||
-			skip "the .debs are made and read with $tool (Debian package dpkg-dev), which is not here"
+			skip "the .debs are made and read with $tool (Debian packages dpkg and dpkg-dev)," \
+				"which is not here"
 	done
 fi
 if [ "$how" = deb ] && ! ls "$packages"/*.deb >/dev/null 2>&1; then
@@ -135,9 +136,18 @@ cmake_consumer() {
 # files are in their places: every file and folder that the CMake package
 # names is there under STAGE, and none is named under STAGE itself.
 cmake_package_names() {
+	# A package installed into an absolute folder names its prefix as it
+	# is, not as worked out from its own place.
+	import_prefix=$(sed -n 's/^set(_IMPORT_PREFIX "\(.*\)")$/\1/p' "$2"/*.cmake | head -n 1)
 	named=$(sed -n -e 's/^ *IMPORTED_\(LOCATION\|IMPLIB\)[A-Z_]* "\(.*\)"$/\2/p' \
 		-e 's/^ *INTERFACE_INCLUDE_DIRECTORIES "\(.*\)"$/\1/p' \
-		-e 's/^set(_tarnvelk_libdir "\(.*\)")$/\1/p' "$2"/*.cmake)
+		-e 's/^set(_tarnvelk_libdir "\(.*\)")$/\1/p' "$2"/*.cmake |
+		while IFS= read -r path; do
+			case $path in
+			'${_IMPORT_PREFIX}'*) printf '%s\n' "$import_prefix${path#'${_IMPORT_PREFIX}'}" ;;
+			*) printf '%s\n' "$path" ;;
+			esac
+		done)
 	[ -n "$named" ] || fail "the CMake package in $2 names no file"
 	printf '%s\n' "$named" | while IFS= read -r path; do
 		case $path in

@@ -84,10 +84,12 @@ unpack() {
 # those it skipped, each with the reason it printed.
 tests_run() {
 	grep 'tests passed' "$1" | sed 's/^/packager_build:   /'
-	awk '/^[0-9]+\/[0-9]+ Test: / { test = $3; told = "" }
-		/^skipped: / && told == "" { told = $0 }
-		/^Test Skipped\./ { print "packager_build:   " test " " told }' \
-		"$2/Testing/Temporary/LastTest.log"
+	sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$1" | while read -r test; do
+		why=$(awk -v test="$test" '$2 == "Test:" && $3 == test { on = 1; next }
+			on && /^skipped: / { print; exit } on && /^<end of output>/ { exit }' \
+			"$2/Testing/Temporary/LastTest.log")
+		echo "packager_build:   $test ${why:-skipped}"
+	done
 }
 
 # usage: consumers PKG_CONFIG_PATH SYSROOT CMAKE_ARGUMENT...: a C program

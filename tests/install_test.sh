@@ -41,14 +41,14 @@ for dir in "$bindir" "$libdir" "$includedir" "$mandir" "$docdir" "$datarootdir";
 	case $dir in /*) absolute="$absolute $dir" ;; esac
 done
 if [ "$how" != prefix ]; then
-	[ -z "$absolute" ] ||
-		skip "the .debs are made of a build whose install folders are under the prefix;" \
-			"this build's are absolute:$absolute"
 	for tool in dpkg dpkg-deb dpkg-shlibdeps; do
 		command -v $tool >/dev/null ||
 			skip "the .debs are made and read with $tool (Debian packages dpkg and dpkg-dev)," \
 				"which is not here"
 	done
+	[ -z "$absolute" ] ||
+		skip "the .debs are made of a build whose install folders are under the prefix;" \
+			"this build's are absolute:$absolute"
 fi
 if [ "$how" = deb ] && ! ls "$packages"/*.deb >/dev/null 2>&1; then
 	skip "install.package made no .debs to unpack"

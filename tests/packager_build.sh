@@ -47,8 +47,8 @@ scratch=$(cd "$1" && pwd)
 chmod 700 "$scratch"
 # The tools of Debian's packaging, of Octave and git, which another
 # distribution's build root lacks.
-foreign="dpkg dpkg-deb dpkg-shlibdeps dpkg-buildflags dpkg-architecture dpkg-parsechangelog
-	lintian git"
+foreign="dpkg dpkg-deb dpkg-shlibdeps dpkg-buildflags dpkg-architecture dpkg-parsechangelog"
+foreign="$foreign lintian git"
 octave="mkoctfile octave-cli octave"
 
 fail() {
@@ -139,15 +139,23 @@ expect_installed() {
 # namespace as if installed, and used there: the program; the Octave
 # functions, with no addpath, where they were built; and programs built
 # against the library through CMake and pkg-config, told nothing of where
-# it is, but for a libdir that Debian's pkg-config and dynamic loader do
-# not search (Fedora's /usr/lib64, which Fedora's own do).
+# it is.  Debian's pkg-config and dynamic loader do not search Fedora's
+# /usr/lib64, which Fedora's do: they are told; nor does Debian's CMake,
+# which on a machine with /etc/debian_version leaves lib64 out: that file
+# is hidden, as on Fedora.
 installed_over_usr() {
 	echo "packager_build: $1: the package laid over /usr, used as installed"
+	rm -rf "$scratch/$1-installed"
+	mkdir "$scratch/$1-installed"
 	logged "$1-installed" unshare -m --propagation private sh -ec '
 		mount -t overlay installed -o "lowerdir=$1/usr:/usr" /usr
 		case $2 in
 		/usr/lib/*) ;;
-		*) export PKG_CONFIG_PATH=$2/pkgconfig LD_LIBRARY_PATH=$2 ;;
+		*) export PKG_CONFIG_PATH=$2/pkgconfig LD_LIBRARY_PATH=$2
+			mkdir "$3/etc"
+			mount -t tmpfs etc "$3/etc"
+			mknod "$3/etc/debian_version" c 0 0
+			mount -t overlay not-debian -o "lowerdir=$3/etc:/etc" /etc ;;
 		esac
 		echo "1 10 1 2" | tarnvelk | grep -x -q "  rel disp =  0.09777 inch"
 		if [ -n "$(find "$1" -name "*.oct")" ]; then
@@ -222,7 +230,7 @@ debian() {
 fedora() {
 	unpack "$scratch/rpmbuild/BUILD"
 	buildroot=$scratch/rpmbuild/BUILDROOT
-	echo "packager_build: Fedora's recipe: CMAKE_INSTALL_LIBDIR=/usr/lib64, without $foreign $octave"
+	echo "packager_build: Fedora's recipe: CMAKE_INSTALL_LIBDIR=/usr/lib64, without dpkg, Octave, git"
 	# What no build may touch: /usr/lib64 as it was.
 	before=$(find /usr/lib64 /usr/local 2>/dev/null | sort)
 	CFLAGS="-O2 -flto=auto -ffat-lto-objects -fexceptions -g -grecord-gcc-switches -pipe -Wall \
@@ -262,7 +270,7 @@ fedora() {
 arch() {
 	srcdir=$scratch/arch/src pkgdir=$scratch/arch/pkg
 	unpack "$srcdir"
-	echo "packager_build: Arch's recipe: CMAKE_BUILD_TYPE=None, /usr, without $foreign"
+	echo "packager_build: Arch's recipe: CMAKE_BUILD_TYPE=None, /usr, without dpkg and git"
 	CFLAGS="-march=x86-64 -mtune=generic -O2 -pipe -fno-plt -fexceptions \
 -Wp,-D_FORTIFY_SOURCE=3 -Wformat -Werror=format-security -fstack-clash-protection \
 -fcf-protection -fno-omit-frame-pointer -mno-omit-leaf-frame-pointer -g \

@@ -37,7 +37,7 @@ fi
 # Absolute install folders stay where they are in a .deb too, which
 # Debian's layout has under /usr, relative to the prefix.
 absolute=
-for dir in "$bindir" "$libdir" "$includedir" "$mandir" "$docdir" "$datarootdir"; do
+for dir in "$bindir" "$libdir" "$includedir" "$mandir" "$docdir" "$datarootdir" "$octave_dir"; do
 	case $dir in /*) absolute="$absolute $dir" ;; esac
 done
 if [ "$how" != prefix ]; then

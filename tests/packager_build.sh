@@ -95,9 +95,14 @@ tests_run() {
 # usage: consumers PKG_CONFIG_PATH SYSROOT CMAKE_ARGUMENT...: a C program
 # built through pkg-config, as in a makefile (whose shell takes the escaped
 # spaces), and tests/consumer through CMake, told where tarnvelk is by
-# CMAKE_ARGUMENT; both linked to the shared library, and run.
+# CMAKE_ARGUMENT; both linked to the shared library, and run with the
+# library's folder named to the dynamic loader, as Nix's linker would
+# have put it into the programs.
 consumers() {
 	flags=$(PKG_CONFIG_PATH=$1 PKG_CONFIG_SYSROOT_DIR=$2 pkg-config --cflags --libs tarnvelk)
+	LD_LIBRARY_PATH=$(PKG_CONFIG_PATH=$1 PKG_CONFIG_SYSROOT_DIR=$2 \
+		pkg-config --variable=libdir tarnvelk | sed 's/\\ / /g')
+	export LD_LIBRARY_PATH
 	shift 2
 	rm -f "$scratch/c_consumer"
 	eval "cc -std=c99 -o '$scratch/c_consumer' '$source/tests/consumer/c_consumer.c' \

@@ -13,7 +13,8 @@
 #   then every test run by ctest as the user nobody, with the source tree
 #   read-only and dpkg-deb, mkoctfile and git hidden, in a folder of its own
 #   that nobody can reach whatever the folders above the clone (this
-#   script's scratch folder is one that only root may enter); lintian
+#   script's scratch folder is one that only root may enter); the nocheck
+#   build profile, which must build no tests and the same .debs; lintian
 #   --pedantic (errors and warnings fail) and hardening-check on the .debs;
 # - Fedora's: %cmake's flags with CMAKE_INSTALL_LIBDIR=/usr/lib64, an
 #   absolute libdir, %optflags, %cmake_build, %cmake_install into a
@@ -180,6 +181,15 @@ installed_over_usr() {
 	' installed "$2" "$3" "$scratch/$1-installed" "$source"
 }
 
+# usage: debian_tree FOLDER: the source tarball unpacked into FOLDER, with
+# the Debian files added; sets tree.
+debian_tree() {
+	unpack "$1"
+	cp -R "$source/tests/packager/debian" "$tree/debian"
+	cp "$source/packaging/changelog" "$source/packaging/copyright" "$tree/debian/"
+	cp "$source/packaging/libtarnvelk1.symbols" "$tree/debian/libtarnvelk1.symbols"
+}
+
 # Debian's dpkg-buildpackage, and the tests as nobody on a read-only tree
 # without dpkg-deb, mkoctfile and git.  The tree and its build are in a
 # folder that nobody can reach, unlike this script's scratch folder.
@@ -187,10 +197,7 @@ debian() {
 	place=$(mktemp -d /tmp/tarnvelk-packager.XXXXXX)
 	trap 'chmod -R u+w "$place"; rm -rf "$place"' EXIT
 	chmod 755 "$place"
-	unpack "$place/packager build"
-	cp -R "$source/tests/packager/debian" "$tree/debian"
-	cp "$source/packaging/changelog" "$source/packaging/copyright" "$tree/debian/"
-	cp "$source/packaging/libtarnvelk1.symbols" "$tree/debian/libtarnvelk1.symbols"
+	debian_tree "$place/packager build"
 
 	echo "packager_build: Debian: dpkg-buildpackage -b, under $tree"
 	(cd "$tree" && logged debian-build env DEB_BUILD_OPTIONS="nocheck parallel=2" \
@@ -215,6 +222,15 @@ debian() {
 	chmod -R u+w "$tree"
 	[ "$status" -eq 0 ] || { tail -n 80 "$scratch/debian-ctest.log"; fail "ctest failed as nobody"; }
 	tests_run "$scratch/debian-ctest.log" "$build"
+
+	echo "packager_build: Debian: dpkg-buildpackage -Pnocheck builds no tests, and the same .debs"
+	debian_tree "$place/nocheck"
+	(cd "$tree" && logged debian-nocheck env DEB_BUILD_OPTIONS="nocheck parallel=2" \
+		dpkg-buildpackage -b -uc -us -Pnocheck)
+	[ ! -e "$tree"/obj-*/tests ] || fail "the nocheck profile built the tests"
+	for deb in "$place/packager build"/*.deb; do
+		cmp "$deb" "$place/nocheck/${deb##*/}" || fail "${deb##*/} differs under the nocheck profile"
+	done
 
 	echo "packager_build: Debian: lintian --pedantic and hardening-check"
 	lintian --pedantic --fail-on error,warning "$place/packager build"/*.deb

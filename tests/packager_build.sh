@@ -223,13 +223,19 @@ debian() {
 	[ "$status" -eq 0 ] || { tail -n 80 "$scratch/debian-ctest.log"; fail "ctest failed as nobody"; }
 	tests_run "$scratch/debian-ctest.log" "$build"
 
+	# Built again in the same folder, whose path the debugging information
+	# keeps (dpkg-buildflags maps no path with a space in it away).
 	echo "packager_build: Debian: dpkg-buildpackage -Pnocheck builds no tests, and the same .debs"
-	debian_tree "$place/nocheck"
+	mkdir "$place/with tests"
+	mv "$place/packager build"/*.deb "$place/with tests/"
+	mv "$tree" "$place/tested"
+	debian_tree "$place/packager build"
 	(cd "$tree" && logged debian-nocheck env DEB_BUILD_OPTIONS="nocheck parallel=2" \
 		dpkg-buildpackage -b -uc -us -Pnocheck)
 	[ ! -e "$tree"/obj-*/tests ] || fail "the nocheck profile built the tests"
-	for deb in "$place/packager build"/*.deb; do
-		cmp "$deb" "$place/nocheck/${deb##*/}" || fail "${deb##*/} differs under the nocheck profile"
+	for deb in "$place/with tests"/*.deb; do
+		cmp "$deb" "$place/packager build/${deb##*/}" ||
+			fail "${deb##*/} differs under the nocheck profile"
 	done
 
 	echo "packager_build: Debian: lintian --pedantic and hardening-check"

@@ -223,8 +223,8 @@ static const char rel_disp_at_frequency_doc[] =
 	"and the absolute acceleration in G (x2): x2 * 386 / (2 pi x1)^2, with\n"
 	"the bits of rel_disp_from_abs_accel(x2, omega_squared(angular_frequency(x1))).\n"
 	"\n"
-	">>> print(tarnvelk.rel_disp_from_abs_accel_at_frequency([10.0, 1.0, 0.0], 1.0))\n"
-	"[0.09777494 9.77749422        inf]\n";
+	">>> print(tarnvelk.rel_disp_from_abs_accel_at_frequency([10.0, 1.0], 1.0))\n"
+	"[0.09777494 9.77749422]\n";
 
 static const char abs_accel_at_frequency_doc[] =
 	"Absolute acceleration in G from the natural frequency in Hz (x1) and\n"

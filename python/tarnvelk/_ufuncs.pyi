@@ -3,10 +3,10 @@
 # int) gives a float; numpy arrays, lists and tuples give an array of
 # float64; an object of its own ufunc protocol (a pandas Series or
 # DataFrame, an xarray DataArray, a dask array) gives one of its own type.
-from typing import Literal, Protocol, Sequence, Tuple, TypeVar, Union, overload
+from typing import Any, Literal, Protocol, Sequence, Tuple, TypeVar, Union, overload
 
 import numpy as np
-from numpy.typing import NBitBase, NDArray
+from numpy.typing import NDArray
 
 class _UFuncProtocol(Protocol):
     def __array_ufunc__(self, ufunc: np.ufunc, method: str, *inputs: object,
@@ -14,8 +14,9 @@ class _UFuncProtocol(Protocol):
 
 _Own = TypeVar("_Own", bound=_UFuncProtocol)
 _Real = float
-_Reals = Union[NDArray[Union[np.floating[NBitBase], np.integer[NBitBase],
-                             np.bool_]], Sequence[float]]
+# Arrays of any precision, which numpy casts to float64 (not complex ones,
+# nor strings, which numpy refuses); lists and tuples of floats or ints.
+_Reals = Union[NDArray[Union[np.floating[Any], np.integer[Any], np.bool_]], Sequence[float]]
 _Out = Union[NDArray[np.float64], Tuple[NDArray[np.float64]]]
 _Where = Union[bool, NDArray[np.bool_]]
 _Casting = Literal["no", "equiv", "safe", "same_kind", "unsafe"]

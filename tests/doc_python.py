@@ -157,6 +157,11 @@ def main():
     except ImportError:
         print("skipped: %s has no numpy (Debian: python3-numpy)" % sys.executable)
         sys.exit(77)
+    import sysconfig
+    if not os.path.isfile(os.path.join(sysconfig.get_paths()["include"], "Python.h")):
+        print("skipped: %s has no headers to build the package's extension with (Debian:"
+              " python3-dev)" % sys.executable)
+        sys.exit(77)
     with open(document) as f:
         doc = f.read()
     with open(manual_page) as f:

@@ -9,7 +9,7 @@
 # found the library in its own prefix, that it has the ufuncs, and that
 # the wheel carried LICENSE.  The package's copies of the licence and of
 # the consumers' operands must agree with the tree's.  Skipped (77) when
-# the interpreter has no numpy, venv or pip.
+# the interpreter has no numpy, venv, pip or headers.
 # usage: python_package_test.sh SOURCE_DIR BUILD_DIR [PYTHON]
 set -eu
 source=$1 build=$2 python=${3:-/usr/bin/python3}
@@ -26,6 +26,9 @@ grep -v '^#' "$source/python/tests/cases.txt" | cmp -s - "${TMPDIR:-/tmp}/cases.
 	exit 1
 }
 rm -f "${TMPDIR:-/tmp}/cases.$$"
+"$python" -c 'import os, sysconfig, sys
+sys.exit(not os.path.isfile(os.path.join(sysconfig.get_paths()["include"], "Python.h")))' ||
+	{ echo "skipped: $python has no headers to build the extension with (Debian: python3-dev)"; exit 77; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 venv=$scratch/venv

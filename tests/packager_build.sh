@@ -87,7 +87,8 @@ python_from_sdist() {
 	work=$scratch/python
 	mkdir -p "$work/dist" "$work/unpacked"
 	cp -R "$1" "$work/source"
-	python3 -m build --sdist --no-isolation --outdir "$work/dist" "$work/source" >/dev/null
+	python3 -m build --sdist --no-isolation --outdir "$work/dist" "$work/source" \
+		>"$work/sdist.log" 2>&1 || { cat "$work/sdist.log"; fail "no source distribution"; }
 	sdist=$(ls "$work"/dist/tarnvelk-*.tar.gz)
 	for member in LICENSE tarnvelk/_ufuncs.c tarnvelk/_ufuncs.pyi tests/test_tarnvelk.py \
 		tests/cases.txt; do
@@ -96,13 +97,15 @@ python_from_sdist() {
 	done
 	tar -C "$work/unpacked" -xzf "$sdist"
 	unpacked=$(ls -d "$work"/unpacked/tarnvelk-*)
-	python3 -m build --wheel --no-isolation --outdir "$work/dist" "$unpacked" >/dev/null
+	python3 -m build --wheel --no-isolation --outdir "$work/dist" "$unpacked" \
+		>"$work/wheel.log" 2>&1 || { cat "$work/wheel.log"; fail "no wheel from the sdist"; }
 	python3 -m zipfile -l "$work"/dist/tarnvelk-*.whl >"$work/wheel.txt"
 	for member in 'tarnvelk-[0-9.]*\.dist-info/LICENSE' 'tarnvelk/_ufuncs\..*\.so' \
 		'tarnvelk/_ufuncs\.pyi' 'tarnvelk/py\.typed'; do
 		grep -q "^$member " "$work/wheel.txt" || fail "the wheel lacks $member"
 	done
-	(cd "$unpacked" && python3 setup.py -q build --build-lib "$work/build" >/dev/null 2>&1)
+	(cd "$unpacked" && python3 setup.py build --build-lib "$work/build") >"$work/build.log" 2>&1 ||
+		{ cat "$work/build.log"; fail "the extension did not build from the sdist"; }
 	cp -R "$unpacked/tests" "$work/build/"
 	(cd "$work/build" && TARNVELK_LIBRARY=$2 python3 -m unittest discover -v) ||
 		fail "the Python package's tests failed from its source distribution"

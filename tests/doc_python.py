@@ -63,6 +63,10 @@ def build_package(package, scratch):
     """The package with its extension built, in a folder of the scratch."""
     built = os.path.join(scratch, "python")
     shutil.copytree(package, built, ignore=shutil.ignore_patterns("__pycache__", "build"))
+    # writable also where the source tree is read-only
+    for folder, _, files in os.walk(built):
+        for name in [folder] + [os.path.join(folder, f) for f in files]:
+            os.chmod(name, os.stat(name).st_mode | 0o200)
     subprocess.run([sys.executable, "setup.py", "-q", "build_ext", "--inplace"], cwd=built,
                    check=True, stdout=subprocess.DEVNULL)
     return built

@@ -120,6 +120,7 @@ for _function in (_c_rel_disp_n, _c_abs_accel_n):
     _function.restype = None
     _function.argtypes = [ctypes.c_size_t] + [ctypes.c_void_p] * 3
 _c_version.restype, _c_version.argtypes = ctypes.c_char_p, []
+del _function, _count
 
 #: The double nearest pi, as the library works it out.
 pi: float = _c_pi()
@@ -294,3 +295,4 @@ else:
                       abs_accel_from_rel_disp, rel_disp_from_abs_accel_at_frequency,
                       abs_accel_from_rel_disp_at_frequency):
         _function.__name__ = _function.__qualname__ = _function.__name__[1:]
+    del _function

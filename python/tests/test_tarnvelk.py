@@ -219,6 +219,15 @@ class SameBitsAsTheC(unittest.TestCase):
                     tarnvelk, step)(quantity[1::2], omega_n_sq[::2]).view(np.uint64)), 0)
 
 
+def unaligned(values):
+    """The values in memory that starts one byte past a double's alignment."""
+    memory = np.zeros(values.nbytes + 1, dtype=np.uint8)
+    array = np.ndarray(values.shape, dtype=np.float64, buffer=memory, offset=1)
+    array[...] = values
+    assert not array.flags.aligned
+    return array
+
+
 @needs_numpy
 class NumpysRules(unittest.TestCase):
     def test_shapes_casts_and_scalars(self):
@@ -230,6 +239,7 @@ class NumpysRules(unittest.TestCase):
             (np.float32(3.5), np.arange(5, dtype=np.int64)),   # cast to float64
             (np.arange(1, 6, dtype=np.uint8), np.float32([0.1] * 5)),
             (np.arange(1.0, 4.0).astype(">f8"), 2.0),   # big-endian doubles
+            (unaligned(np.arange(1.0, 6.0)), unaligned(np.full(5, 0.5))),
             (np.array([True, False]), True),    # bools are 1.0 and 0.0, as in numpy
             (np.empty(0), np.empty(0)),
             (np.empty((2, 0)), 1.0),

@@ -121,8 +121,12 @@ def cluster(tarnvelk):
     import warnings
     warnings.filterwarnings("ignore", "make_current is deprecated", DeprecationWarning)
 
+    runs = iter(range(1000))
+
     def work():
-        freq_hz = da.linspace(1.0, 2000.0, 10**8, chunks=10**7)
+        # A graph of its own each time (the lowest frequency a hair apart),
+        # so that no run finds the blocks of one before it still held.
+        freq_hz = da.linspace(1.0 + next(runs) * 1e-12, 2000.0, 10**8, chunks=10**7)
         abs_accel_g = da.linspace(50.0, 0.01, 10**8, chunks=10**7)
         rel_disp_in = tarnvelk.rel_disp_from_abs_accel_at_frequency(freq_hz, abs_accel_g)
         return dask.compute(rel_disp_in.max(), rel_disp_in.mean())

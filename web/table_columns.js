@@ -26,7 +26,7 @@ const kind_words = new Map([
 	...["disp", "displ", "displacement", "displacements", "deflection", "weg", "schwingweg",
 		"verschiebung", "auslenkung", "d\u00e9placement", "desplazamiento", "spostamento",
 		"deslocamento"].map((w) => [w, "displacement"]),
-	...["vel", "velocity", "speed", "geschwindigkeit", "schwinggeschwindigkeit", "vitesse",
+	...["vel", "velocity", "geschwindigkeit", "schwinggeschwindigkeit", "vitesse",
 		"velocidad", "velocit\u00e0", "velocidade"].map((w) => [w, "velocity"]),
 ]);
 const letter_kinds = new Map([["f", "frequency"], ["a", "acceleration"], ["x", "displacement"],
@@ -47,7 +47,7 @@ const units = new Map([
 	["rpm", { kind: "frequency", fix: "divide it by 60", why: of_frequency }],
 	["cpm", { kind: "frequency", fix: "divide it by 60", why: of_frequency }],
 	["1/min", { kind: "frequency", fix: "divide it by 60", why: of_frequency }],
-	["rad/s", { kind: "frequency", fix: "divide it by 2\u03c0 (6.2832)", why: of_frequency }],
+	["rad/s", { kind: "frequency", fix: "divide it by 6.283185307 (2\u03c0)", why: of_frequency }],
 	["G", { kind: "acceleration" }],
 	["g", { kind: "acceleration" }],
 	["gn", { kind: "acceleration" }],
@@ -56,7 +56,7 @@ const units = new Map([
 	["mm/s\u00b2", { kind: "acceleration", fix: "divide it by 9804.4", why: of_acceleration }],
 	["cm/s\u00b2", { kind: "acceleration", fix: "divide it by 980.44", why: of_acceleration }],
 	["gal", { kind: "acceleration", fix: "divide it by 980.44", why: of_acceleration }],
-	["ft/s\u00b2", { kind: "acceleration", fix: "divide it by 32.167 (386/12)", why: of_acceleration }],
+	["ft/s\u00b2", { kind: "acceleration", fix: "multiply it by 12, then divide it by 386", why: of_acceleration }],
 	["in/s\u00b2", { kind: "acceleration", fix: "divide it by 386", why: of_acceleration }],
 	["in", { kind: "displacement" }],
 	["inch", { kind: "displacement" }],
@@ -154,7 +154,7 @@ export function describe_column(name) {
 		refused = "it holds velocities, and " + of_velocity;
 	else if (unit && units.get(unit).fix)
 		refused = "it is in " + unit + ", and " + units.get(unit).why + ": nothing is converted. To run it, " +
-			units.get(unit).fix.replace(" it ", " the column ") + " in the spreadsheet and write its unit as " +
+			units.get(unit).fix.replace(" it ", " the column ").replace(" it ", " the result ") + " in the spreadsheet and write its unit as " +
 			program_unit[kind] + ", then open the table again";
 	return { kind, unit, refused };
 }

@@ -15,7 +15,8 @@
 //   decimal_mark     ".", ",", "mixed" (each cell in its own mark), or
 //                    null when the table reads two ways: question then
 //                    says how, and read_table reads nothing until chosen
-//   question         null, or { text, options: [{ label, decimal_mark }] }
+//   question         null, or { about, text, options: [{ label, decimal_mark }] }:
+//                    what reads two ways, the question to ask, the answers
 //   header_rows      the rows before the first row of numbers, counted
 //                    without the blank ones among them
 //   blank_rows       rows with nothing in them, wherever they stand
@@ -128,8 +129,8 @@ function batch_row(run, cells, forms, line) {
 			continue;
 		}
 		if (first) {
+			run.aligned += run.rows === 0 || run.question === "menu" || run.question === "frequency";
 			run.rows++;
-			run.aligned += run.question === "menu" || run.question === "frequency";
 			first = false;
 		}
 		const question = run.question;
@@ -150,22 +151,34 @@ function batch_row(run, cells, forms, line) {
 	}
 }
 
-// The start of the table's own batch: a menu answer or a case, whichever
-// reads the cells without leaving a case half given at their end, with
-// none left after the answer 2, ends with that answer, and starts rows
-// with the direction or a case.
-function batch_start(runs) {
-	const whole = ["menu", "frequency"].map((start) => runs[start]).filter((run) => run.ok && run.cases > 0);
-	const rank = (run) => [run.ended || run.question !== "quantity" ? 1 : 0, -run.cells_after_end, run.ended ? 1 : 0,
+// How well a batch read from one question fits the cells: without
+// leaving a case half given at their end, with none left after the answer
+// 2, ending with that answer, and starting rows with the direction or a
+// case.
+function batch_rank(run) {
+	return [run.ended || run.question !== "quantity" ? 1 : 0, -run.cells_after_end, run.ended ? 1 : 0,
 		run.aligned / Math.max(run.rows, 1)];
-	whole.sort((a, b) => {
-		const [x, y] = [rank(a), rank(b)];
-		for (let i = 0; i < x.length; i++)
-			if (x[i] !== y[i])
-				return y[i] - x[i];
-		return 0;
-	});
-	return whole.length ? whole[0].start : null;
+}
+
+function compare_ranks(a, b) {
+	const [x, y] = [batch_rank(a), batch_rank(b)];
+	for (let i = 0; i < x.length; i++)
+		if (x[i] !== y[i])
+			return y[i] - x[i];
+	return 0;
+}
+
+// The start of the table's own batch: a menu answer or a case, whichever
+// fits the cells better; and, for each question the session may wait at,
+// whether the cells read from there fit as well as that.
+function batch_fit(runs) {
+	const whole = ["menu", "frequency"].map((start) => runs[start]).filter((run) => run.ok && run.cases > 0);
+	whole.sort(compare_ranks);
+	const best = whole[0];
+	const fits = {};
+	for (const [question, run] of Object.entries(runs))
+		fits[question] = run.ok && (!best || compare_ranks(run, best) <= 0);
+	return { start: best ? best.start : null, fits };
 }
 
 // ---- The table, read once through.
@@ -262,10 +275,11 @@ function decimal_question(s) {
 	const { cell, line } = example;
 	const as_point = shown(read_cell(cell, "."));
 	const as_comma = shown(read_cell(cell, ","));
+	const about = quote(cell) + " on line " + line.toLocaleString("en") + " reads as " + as_point +
+		" where a point marks decimals, and as " + as_comma + " where a comma does";
 	return {
-		text: quote(cell) + " on line " + line.toLocaleString("en") + " reads as " + as_point +
-			" where a point marks decimals, and as " + as_comma +
-			" where a comma does. Which does this table use?",
+		about,
+		text: about + ". Which does this table use?",
 		options: [
 			{ label: quote(cell) + " is " + as_point + ": a point marks decimals" +
 				(cell.includes(",") ? ", and commas separate thousands" : ""), decimal_mark: "." },
@@ -357,7 +371,7 @@ export function sniff_table(text, choices = {}) {
 		index, name: names[index], ...describe_column(names[index]), numbers: column.numbers, texts: column.texts,
 		first_text: column.first_texts.find((first) => header.length === 0 || first.line > header[header.length - 1].line) || null,
 	}));
-	const start = batch_start(s.runs);
+	const { start, fits } = batch_fit(s.runs);
 	const layout = choices.layout ?? (start && header.length === 0 ? "replies" : "columns");
 	const { frequency, quantity } = propose_columns(columns, choices);
 	const quantity_kind = quantity >= 0 ? columns[quantity].kind : null;
@@ -368,7 +382,7 @@ export function sniff_table(text, choices = {}) {
 		direction = quantity_kind === "acceleration" ? 1 : quantity_kind === "displacement" ? 2 : null;
 	const batch = {
 		start,
-		fits: Object.fromEntries(Object.entries(s.runs).map(([q, run]) => [q, run.ok])),
+		fits,
 		menu_answer: s.runs.menu.ok ? s.runs.menu.menu_answer : "",
 		end_line: start ? s.runs[start].end_line : 0,
 		rows_after_end: start ? s.runs[start].rows_after_end : 0,
@@ -407,7 +421,7 @@ function signs_of(form, s, header) {
 		decimal_comma: form.decimal_mark === "," || form.decimal_mark === "mixed"
 			? "decimal commas" + (s.first.has("comma") ? ", as " + at(s.first.get("comma")) : "") : "",
 		thousands: thousands.length ? "thousands separated by " + thousands.map((t) => t.name + ", as " + at(t.first)).join("; ") : "",
-		ambiguous: form.question ? form.question.text : "",
+		ambiguous: form.question ? form.question.about : "",
 		text_cells: text_cell && form.header_rows === 0 ? "text among the numbers: " + at(text_cell) : "",
 	};
 }

@@ -467,13 +467,13 @@ function notes_of(form, s, header) {
 		notes.push("A decimal comma, as in " + quote(comma.cell) + " (" + on(comma.line) + ").");
 	else if (form.decimal_mark === "." && point)
 		notes.push("A decimal point, as in " + quote(point.cell) + " (" + on(point.line) + ").");
-	for (const two_ways of ["comma_or_thousands", "point_or_thousands"]) {
-		const first = s.first.get(two_ways);
-		if (first && form.decimal_mark !== null && form.decimal_mark !== "mixed")
-			notes.push(quote(first.cell) + " (" + on(first.line) + ") is read as " +
-				shown(read_cell(first.cell, form.decimal_mark)) + ", with the table's decimal " +
-				(form.decimal_mark === "." ? "point." : "comma."));
-	}
+	// A number that reads both ways, read as a decimal in the table's mark;
+	// read with thousands, the note on thousands says so.
+	const two_ways = s.first.get(form.decimal_mark === "." ? "point_or_thousands" : "comma_or_thousands");
+	if (two_ways && (form.decimal_mark === "." || form.decimal_mark === ","))
+		notes.push(quote(two_ways.cell) + " (" + on(two_ways.line) + ") is read as " +
+			shown(read_cell(two_ways.cell, form.decimal_mark)) + ", with the table's decimal " +
+			(form.decimal_mark === "." ? "point." : "comma."));
 	for (const { name, first } of thousands_found(form, s))
 		notes.push("Thousands separated by " + name + ": " + quote(first.cell) + " (" + on(first.line) + ") is " +
 			shown(read_cell(first.cell, form.decimal_mark === null ? "." : form.decimal_mark)) + ".");

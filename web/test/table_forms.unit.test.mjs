@@ -54,6 +54,8 @@ test('each form from the field gives the cases its writer meant', () => {
 			'1\n10 1 1\n1000 0.5 1\n2500.5 0.25 2\n'],
 		['the workbook, saved as CSV as the page advises', fixture('workbook_saved_as_csv.csv'), fresh, {},
 			{ separator: ',', header_rows: 1, direction: 1 }, '1\n10 1 1\n20.5 0.5 1\n500 1 2\n'],
+		['a thousand quoted in a comma CSV, as Excel in America writes it', '"Freq (Hz)","Accel (g)"\r\n"1,000",1\r\n',
+			fresh, {}, { separator: ',', decimal_mark: '.', question: null }, '1\n1000 1 2\n'],
 		['Excel\'s "sep=" line names the separator', 'sep=;\r\nFreq (Hz);Accel (g)\r\n10,5;1\r\n', fresh, {},
 			{ separator: ';', decimal_mark: ',', header_rows: 2 }, '1\n10.5 1 2\n'],
 	];

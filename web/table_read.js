@@ -106,14 +106,11 @@ export function read_table(text, form, session = { question: "menu", direction: 
 	const preview = [];
 	const skipped = { rows: 0, examples: [] };
 	const notes = number_notes();
-	// The cases' replies, "10 1" a case, in pieces of a few thousand
-	// cases: a string a case would cost a million strings for a million.
-	const pieces = [];
-	let piece = "";
+	const replies = replies_buffer();
 	let cases = 0;
 	const result = (fault, needs = null) => ({
 		ok: fault === "", reason: fault, needs, direction, cases, preview, skipped,
-		notes: notes.list(), replies: fault === "" ? replies_of(pieces, piece, direction, session) : "",
+		notes: notes.list(), replies: fault === "" ? replies.text(direction, session) : "",
 	});
 	if (form.refused)
 		return result(form.refused);
@@ -129,11 +126,7 @@ export function read_table(text, form, session = { question: "menu", direction: 
 		notes.check(quantity, line);
 		if (preview.length < preview_size)
 			preview.push({ line, frequency, quantity });
-		piece += (cases++ === 0 ? "" : " 1\n") + frequency + " " + quantity;
-		if (piece.length > 1 << 16) {
-			pieces.push(piece);
-			piece = "";
-		}
+		replies.add(cases++ === 0 ? "" : " 1\n", frequency, quantity);
 	};
 	let fault = "";
 	if (form.layout === "replies")
@@ -153,9 +146,33 @@ export function read_table(text, form, session = { question: "menu", direction: 
 	return result(session_fault(session, direction));
 }
 
-function replies_of(pieces, piece, direction, session) {
-	const first = session.question === "menu" ? direction + "\n" : session.question === "answer" ? "1\n" : "";
-	return first + pieces.join("") + piece + " 2\n";
+// The cases' replies, "10 1" a case, the answer 1 between cases and 2
+// after the last, as ASCII bytes: a string a case, or a string built a
+// piece at a time, would cost a million strings for a million cases.
+function replies_buffer() {
+	let bytes = new Uint8Array(1 << 16);
+	let length = 0;
+	const put = (text) => {
+		if (length + text.length > bytes.length) {
+			const more = new Uint8Array(Math.max(bytes.length * 2, length + text.length));
+			more.set(bytes.subarray(0, length));
+			bytes = more;
+		}
+		for (let i = 0; i < text.length; i++)
+			bytes[length++] = text.charCodeAt(i);
+	};
+	return {
+		add(before, frequency, quantity) {
+			put(before);
+			put(frequency);
+			put(" ");
+			put(quantity);
+		},
+		text(direction, session) {
+			const first = session.question === "menu" ? direction + "\n" : session.question === "answer" ? "1\n" : "";
+			return first + new TextDecoder("latin1").decode(bytes.subarray(0, length)) + " 2\n";
+		},
+	};
 }
 
 // A case a row, from the chosen columns, after the header.

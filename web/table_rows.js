@@ -90,20 +90,17 @@ function quoted_row(text, from, separator, line_end, cells) {
 	}
 }
 
-// Each row's cells go in one array, emptied for the next row: on_row
-// copies what it keeps.
 export function for_each_row(text, separator, on_row) {
 	const next_lf = finder(text, "\n");
 	const next_cr = finder(text, "\r");
 	const next_quote = finder(text, "\"");
 	const next_separator = finder(text, separator);
 	const line_end = (from) => Math.min(next_lf(from), next_cr(from));
-	const cells = [];
 	let line = 1;
 	for (let from = 0; from < text.length;) {
 		const end = line_end(from);
 		let next = end < text.length ? after_break(text, end) : end;
-		cells.length = 0;
+		const cells = [];
 		if (separator === " ")
 			split_blanks(text, from, end, cells);
 		else if (next_quote(from) < end) {

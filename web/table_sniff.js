@@ -315,7 +315,7 @@ function header_of(text, separator, numeric, chosen_rows) {
 			return true;
 		if (chosen_rows === undefined ? is_data_row(forms, numeric) : rows.length >= chosen_rows)
 			return false;
-		rows.push({ cells: cells.slice(), line });
+		rows.push({ cells, line });
 		return true;
 	});
 	return rows;

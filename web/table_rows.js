@@ -101,12 +101,13 @@ export function for_each_row(text, separator, on_row) {
 		const end = line_end(from);
 		let next = end < text.length ? after_break(text, end) : end;
 		const cells = [];
+		let spanned = 0;
 		if (separator === " ")
 			split_blanks(text, from, end, cells);
 		else if (next_quote(from) < end) {
 			next = quoted_row(text, from, separator, line_end, cells);
 			const breaks = text.slice(from, next).match(/\r\n|\r|\n/g);
-			line += breaks ? breaks.length - 1 : 0;
+			spanned = breaks ? breaks.length - 1 : 0;
 		} else
 			for (let at = from; ;) {
 				const cut = Math.min(next_separator(at), end);
@@ -117,7 +118,7 @@ export function for_each_row(text, separator, on_row) {
 			}
 		if (on_row(cells, line) === false)
 			return;
-		line++;
+		line += 1 + spanned;
 		from = next;
 	}
 }

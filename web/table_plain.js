@@ -66,8 +66,11 @@ export function needs_preview(form, dry_run, session) {
 			reasons.push(capital(sign));
 	if (form.refused)
 		reasons.push(form.refused);
+	// That the replies do not answer the questions in order goes without
+	// saying where a header or columns already tell it, unless the text
+	// is a batch that would start at another question.
 	const fit = fit_reason(form, session);
-	if (fit !== "")
+	if (fit !== "" && (reasons.length === 0 || form.layout === "replies" || session.question === "ended"))
 		reasons.push(fit);
 	return { preview: reasons.length > 0, reasons };
 }

@@ -232,11 +232,11 @@ function survey(text, separator) {
 			s.blank_rows++;
 			return;
 		}
-		const seen = s.widths.get(width);
+		const seen = s.widths.get(cells.length);
 		if (seen)
 			seen.rows++;
 		else
-			s.widths.set(width, { rows: 1, line });
+			s.widths.set(cells.length, { rows: 1, line });
 		if (width === 1 && forms[0] === "text" && others.some((other) => cells[0].includes(other))) {
 			s.mixed_rows++;
 			s.first_mixed ??= { line, cell: cells[0].trim(), other: others.find((other) => cells[0].includes(other)) };
@@ -359,12 +359,16 @@ export function sniff_table(text, choices = {}) {
 	// header tops a single row; the header's cells then count no longer.
 	let numeric = s.columns.map((column) => column.numbers > 0 && column.numbers >= column.texts);
 	const header = header_of(text, separator, numeric, choices.header_rows);
-	for (const row of header)
+	for (const row of header) {
 		row.cells.forEach((cell, i) => {
 			const form = cell_form(cell);
 			if (i < s.columns.length && form !== "empty")
 				s.columns[i][form === "text" ? "texts" : "numbers"]--;
 		});
+		const width = s.widths.get(row.cells.length);
+		if (--width.rows === 0)
+			s.widths.delete(row.cells.length);
+	}
 	numeric = s.columns.map((column) => column.numbers > 0 && column.numbers > column.texts);
 	const names = column_names(header, s.columns.length);
 	const columns = s.columns.map((column, index) => ({
@@ -496,7 +500,7 @@ function notes_of(form, s, header) {
 			count(rows, "row", "rows") + " of " + count(width, "cell", "cells") + (i > 0 ? " (the first on " + on(line) + ")" : ""))
 			.join(", ") + (widths.length > 3 ? ", and others" : "") + ".");
 	}
-	for (const column of form.columns) {
+	for (const column of form.refused ? [] : form.columns) {
 		const name = "Column " + (column.index + 1) + (column.name ? ", " + quote(column.name) + "," : "");
 		if (column.numbers === 0 && column.texts === 0)
 			notes.push(name + " is empty.");

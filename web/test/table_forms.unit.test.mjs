@@ -123,7 +123,7 @@ test('bad input is read with the reason shown, or refused with it', () => {
 	const cases = [
 		// [what, text, choices, the replies fed ('' when refused), a note or reason it must give]
 		['ragged rows', 'Freq (Hz);Accel (g)\n10;1\n20\n30;3;extra\n', {}, '1\n10 1 1\n30 3 2\n',
-			'Rows of different lengths: 2 rows of 2 cells, 1 row of 1 cell (the first on line 3), 1 row of 3 cells (the first on line 4).'],
+			'Rows of different lengths: 1 row of 2 cells, 1 row of 1 cell (the first on line 3), 1 row of 3 cells (the first on line 4).'],
 		['an empty column', 'f (Hz);;a (g)\n10;;1\n20;;2\n', {}, '1\n10 1 1\n20 2 2\n', 'Column 2 is empty.'],
 		['a column of text', 'Freq (Hz)\tNote\n10\tok\n', { direction: 1 }, '',
 			'No second column of numbers is there for the quantity: choose one.'],

@@ -136,7 +136,7 @@ function place_of(text, at) {
 		(lines[lines.length - 1].length + 1).toLocaleString("en");
 }
 
-const hex = (code) => (code < 0x100 ? "0x" + code.toString(16).padStart(2, "0")
+const hex = (code) => (code < 0x80 ? "0x" + code.toString(16).padStart(2, "0")
 	: "U+" + code.toString(16).toUpperCase().padStart(4, "0"));
 
 export function decode_table_bytes(bytes, name = "The file") {

@@ -7,6 +7,7 @@
 //   why_not_read(cell, decimal_mark) -> why read_cell gave null
 //   number_note(plain) -> "" or what the program makes of a number
 //       beyond what a double holds, or not a number at all
+//   trimmed(cell) -> the cell without blanks at its ends
 //
 // decimal_mark is ".", "," or "mixed" (a table that has both, where
 // each cell is read in its own mark and a cell that reads both ways is
@@ -176,7 +177,7 @@ export function number_note(plain) {
 		return "";
 	if (special.test(plain))
 		return /nan/i.test(plain) ? "is not a number: the program reads it as NaN, and the case's results are NaN"
-			: "is infinite, and so are the case's results";
+			: "is infinite: the program reads it as " + (plain[0] === "-" ? "minus " : "") + "infinity";
 	const value = Number(plain);
 	if (!Number.isFinite(value))
 		return "is beyond the largest number a double holds (about 1.8e308): the program reads it as " +

@@ -65,7 +65,7 @@ test('bytes that no text holds are refused, saying which and where', () => {
 		[bytes('1\n10 \x03\xff\xfe 1\n'), 'not_text', 'control character 0x03 at line 2, character 4'],
 		[bytes('10\x1b[0m\n'), 'not_text', '0x1b at line 1, character 3'],
 		[bytes('10\v1\n'), 'not_text', '0x0b at line 1, character 3'],
-		[bytes('caf\xe9 \x81\n'), 'not_text', '0x81 at line 1, character 6'],
+		[bytes('caf\xe9 \x81\n'), 'not_text', 'U+0081 at line 1, character 6'],
 		[bytes([0xff, 0xfe], utf16('10\t1', 'le'), [0x31]), 'bad_utf16', 'UTF-16 cannot hold'],
 	];
 	for (const [input, kind, says] of cases) {

@@ -80,7 +80,8 @@ test('numbers beyond a double, and not numbers, are said to be so', () => {
 		['1e-400', 'is below the smallest number a double holds (about 4.9e-324): the program reads it as 0'],
 		['0e-400', ''],
 		['nan', 'is not a number: the program reads it as NaN, and the case\'s results are NaN'],
-		['-inf', 'is infinite, and so are the case\'s results'],
+		['-inf', 'is infinite: the program reads it as minus infinity'],
+		['Infinity', 'is infinite: the program reads it as infinity'],
 	];
 	for (const [plain, note] of cases)
 		assert.equal(number_note(plain), note, plain);

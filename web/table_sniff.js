@@ -39,11 +39,12 @@
 //                    whether the cells, fed to the program waiting at
 //                    that question, answer every question as a batch
 //                    would (a menu answer and each answer to "Another
-//                    case?" being 1 or 2, every other reply a number)
+//                    case?" being 1 or 2, every other reply a number),
+//                    and as well as from start (table_batch.js)
 //   signs            what makes the text other than the dialogue's plain
 //                    replies: { header, separator, decimal_comma,
 //                    thousands, ambiguous, text_cells }, each a sentence
-//                    or ""
+//                    or "" (table_notes.js words them)
 //   notes            sentences that say how the table is read
 //   refused          null, or why the table cannot be read at all
 //
@@ -57,13 +58,14 @@
 // program does; any other number that reads both ways is asked about,
 // never guessed.
 
-import { cell_form, grouped_mark, read_cell, why_not_read } from "./table_numbers.js";
+import { batch_fit, batch_row, batch_run } from "./table_batch.js";
 import { describe_column } from "./table_columns.js";
+import { signs_of, notes_of } from "./table_notes.js";
+import { cell_form, grouped_mark, read_cell, why_not_read } from "./table_numbers.js";
 import { for_each_row } from "./table_rows.js";
 
 const separator_names = { "\t": "tabs", ";": "semicolons", ",": "commas", " ": "spaces" };
 const quote = (text) => "\u201c" + text + "\u201d";
-const count = (n, one, many) => n.toLocaleString("en") + " " + (n === 1 ? one : many);
 const is_number = (form) => form !== "text" && form !== "empty";
 const joined = (cells) => cells.map((cell) => cell.trim()).filter(Boolean).join(" | ");
 
@@ -106,79 +108,6 @@ function find_separator(text) {
 		}
 	}
 	return best;
-}
-
-// ---- A batch of replies.
-
-const next_question = { menu: "frequency", frequency: "quantity", quantity: "answer", answer: "frequency" };
-
-function batch_run(start) {
-	return { start, question: start, ok: true, ended: false, cases: 0, rows: 0, aligned: 0,
-		menu_answer: "", end_line: 0, rows_after_end: 0, cells_after_end: 0 };
-}
-
-function batch_row(run, cells, forms, line) {
-	let first = true;
-	for (let i = 0; i < cells.length && run.ok; i++) {
-		if (forms[i] === "empty")
-			continue;
-		if (run.ended) {
-			run.cells_after_end++;
-			run.rows_after_end += first;
-			first = false;
-			continue;
-		}
-		if (first) {
-			run.aligned += run.rows === 0 || run.question === "menu" || run.question === "frequency";
-			run.rows++;
-			first = false;
-		}
-		const question = run.question;
-		if (question === "menu" || question === "answer") {
-			const reply = cells[i].trim();
-			run.ok = reply === "1" || reply === "2";
-			if (question === "menu")
-				run.menu_answer = reply;
-			else if (reply === "2") {
-				run.ended = true;
-				run.end_line = line;
-			}
-		} else {
-			run.ok = forms[i] !== "text";
-			run.cases += question === "quantity";
-		}
-		run.question = next_question[question];
-	}
-}
-
-// How well a batch read from one question fits the cells: without
-// leaving a case half given at their end, with none left after the answer
-// 2, ending with that answer, and starting rows with the direction or a
-// case.
-function batch_rank(run) {
-	return [run.ended || run.question !== "quantity" ? 1 : 0, -run.cells_after_end, run.ended ? 1 : 0,
-		run.aligned / Math.max(run.rows, 1)];
-}
-
-function compare_ranks(a, b) {
-	const [x, y] = [batch_rank(a), batch_rank(b)];
-	for (let i = 0; i < x.length; i++)
-		if (x[i] !== y[i])
-			return y[i] - x[i];
-	return 0;
-}
-
-// The start of the table's own batch: a menu answer or a case, whichever
-// fits the cells better; and, for each question the session may wait at,
-// whether the cells read from there fit as well as that.
-function batch_fit(runs) {
-	const whole = ["menu", "frequency"].map((start) => runs[start]).filter((run) => run.ok && run.cases > 0);
-	whole.sort(compare_ranks);
-	const best = whole[0];
-	const fits = {};
-	for (const [question, run] of Object.entries(runs))
-		fits[question] = run.ok && (!best || compare_ranks(run, best) <= 0);
-	return { start: best ? best.start : null, fits };
 }
 
 // ---- The table, read once through.
@@ -410,116 +339,4 @@ export function sniff_table(text, choices = {}) {
 	form.signs = signs_of(form, s, header);
 	form.notes = notes_of(form, s, header);
 	return form;
-}
-
-// ---- What sets the text apart from the dialogue's replies.
-
-function signs_of(form, s, header) {
-	const at = (first) => quote(first.cell) + " on line " + first.line.toLocaleString("en");
-	const thousands = thousands_found(form, s);
-	const text_cell = s.first.get("text");
-	return {
-		header: header.length > 0 ? count(header.length, "header row", "header rows") + ", the first " +
-			quote(joined(header[0].cells)) : "",
-		separator: form.separator === ";" || form.separator === "," ? "cells separated by " + form.separator_name : "",
-		decimal_comma: form.decimal_mark === "," || form.decimal_mark === "mixed"
-			? "decimal commas" + (s.first.has("comma") ? ", as " + at(s.first.get("comma")) : "") : "",
-		thousands: thousands.length ? "thousands separated by " + thousands.map((t) => t.name + ", as " + at(t.first)).join("; ") : "",
-		ambiguous: form.question ? form.question.about : "",
-		text_cells: text_cell && form.header_rows === 0 ? "text among the numbers: " + at(text_cell) : "",
-	};
-}
-
-const blank_names = { " ": "spaces", "\u00a0": "no-break spaces", "\u202f": "narrow no-break spaces",
-	"'": "apostrophes", "\u2019": "apostrophes" };
-
-// The thousands separators the table's numbers use, as read in its
-// decimal mark: { name, first }.
-function thousands_found(form, s) {
-	const found = [...s.thousands].map(([blank, first]) => ({ name: blank_names[blank], first }));
-	const point = s.first.get("point");
-	const comma = s.first.get("comma");
-	if (form.decimal_mark !== ",") {
-		if (point && /,/.test(point.cell))
-			found.push({ name: "commas", first: point });
-		else if (form.decimal_mark === "." && s.first.has("comma_or_thousands"))
-			found.push({ name: "commas", first: s.first.get("comma_or_thousands") });
-	}
-	if (form.decimal_mark !== ".") {
-		if (comma && /\./.test(comma.cell))
-			found.push({ name: "points", first: comma });
-		else if (form.decimal_mark === "," && s.first.has("point_or_thousands"))
-			found.push({ name: "points", first: s.first.get("point_or_thousands") });
-	}
-	return found;
-}
-
-// ---- How the table is read, in words.
-
-function notes_of(form, s, header) {
-	const notes = [];
-	const on = (line) => "line " + line.toLocaleString("en");
-	notes.push(form.separator === " " ? "Cells separated by spaces or tabs, as the dialogue's replies are."
-		: "Cells separated by " + form.separator_name + ".");
-	const point = s.first.get("point");
-	const comma = s.first.get("comma");
-	if (form.decimal_mark === "mixed" && point && comma)
-		notes.push("Both decimal marks: a point in " + quote(point.cell) + " (" + on(point.line) + ") and a comma in " +
-			quote(comma.cell) + " (" + on(comma.line) + "). Each number is read in its own; one that reads " +
-			"both ways, such as 1,000, is not read.");
-	else if (form.decimal_mark === "," && comma)
-		notes.push("A decimal comma, as in " + quote(comma.cell) + " (" + on(comma.line) + ").");
-	else if (form.decimal_mark === "." && point)
-		notes.push("A decimal point, as in " + quote(point.cell) + " (" + on(point.line) + ").");
-	// A number that reads both ways, read as a decimal in the table's mark;
-	// read with thousands, the note on thousands says so.
-	const two_ways = s.first.get(form.decimal_mark === "." ? "point_or_thousands" : "comma_or_thousands");
-	if (two_ways && (form.decimal_mark === "." || form.decimal_mark === ","))
-		notes.push(quote(two_ways.cell) + " (" + on(two_ways.line) + ") is read as " +
-			shown(read_cell(two_ways.cell, form.decimal_mark)) + ", with the table's decimal " +
-			(form.decimal_mark === "." ? "point." : "comma."));
-	for (const { name, first } of thousands_found(form, s))
-		notes.push("Thousands separated by " + name + ": " + quote(first.cell) + " (" + on(first.line) + ") is " +
-			shown(read_cell(first.cell, form.decimal_mark === null ? "." : form.decimal_mark)) + ".");
-	if (form.layout === "columns" && !form.refused) {
-		const named = (index) => "column " + (index + 1) + (form.columns[index].name ? ", " + quote(form.columns[index].name) : "");
-		const given = { 1: "the acceleration (G)", 2: "the displacement (inch)" }[form.direction] || "the quantity";
-		if (form.frequency_column >= 0 && form.quantity_column >= 0)
-			notes.push("The frequency (Hz) from " + named(form.frequency_column) + ", and " + given + " from " +
-				named(form.quantity_column) + (form.direction ? "." : ": the table does not say whether it holds " +
-				"accelerations (G) or displacements (inch)."));
-	}
-	if (form.header_rows > 0)
-		notes.push(count(form.header_rows, "header row", "header rows") + ", from " + on(header[0].line) +
-			", not read as numbers.");
-	if (s.blank_rows > 0)
-		notes.push(count(s.blank_rows, "blank row", "blank rows") + ", skipped.");
-	if (s.widths.size > 1 && form.layout === "columns") {
-		const widths = [...s.widths].sort((a, b) => b[1].rows - a[1].rows);
-		notes.push("Rows of different lengths: " + widths.slice(0, 3).map(([width, { rows, line }], i) =>
-			count(rows, "row", "rows") + " of " + count(width, "cell", "cells") + (i > 0 ? " (the first on " + on(line) + ")" : ""))
-			.join(", ") + (widths.length > 3 ? ", and others" : "") + ".");
-	}
-	for (const column of form.refused ? [] : form.columns) {
-		const name = "Column " + (column.index + 1) + (column.name ? ", " + quote(column.name) + "," : "");
-		if (column.numbers === 0 && column.texts === 0)
-			notes.push(name + " is empty.");
-		else if (column.texts > column.numbers && column.first_text)
-			notes.push(name + " holds text, not numbers, such as " + quote(column.first_text.cell) + ".");
-	}
-	if (s.mixed_rows > 0)
-		notes.push(count(s.mixed_rows, "line is", "lines are") + " separated otherwise than by " + form.separator_name +
-			", such as " + on(s.first_mixed.line) + ", " + quote(s.first_mixed.cell) + ", with " +
-			separator_names[s.first_mixed.other] + ": " + (s.mixed_rows === 1 ? "it is" : "they are") + " not read.");
-	if (form.layout === "replies") {
-		const batch = form.batch;
-		notes.push("The dialogue's replies, in cells: " + (batch.start === "menu"
-			? "the direction (" + batch.menu_answer + ") first, then "
-			: "no direction, only ") + "each case's frequency, quantity and answer to \u201cAnother case?\u201d.");
-		if (batch.rows_after_end > 0)
-			notes.push(count(batch.rows_after_end, "line", "lines") + " after the answer 2 on " + on(batch.end_line) +
-				(batch.rows_after_end === 1 ? " is" : " are") + " not read, as the program would not read " +
-				(batch.rows_after_end === 1 ? "it." : "them."));
-	}
-	return notes;
 }

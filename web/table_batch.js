@@ -5,6 +5,7 @@
 //       question start ("menu", "frequency", "quantity" or "answer")
 //   batch_row(run, cells, forms, line) -> takes a row's cells, their
 //       forms (cell_form) and its line number into the run
+//   next_question[question] -> the question the program asks after it
 //   batch_fit(runs) -> { start, fits }, from the four runs by start:
 //       start is "menu" or "frequency", where the cells read best as a
 //       batch, or null; fits.menu, .frequency, .quantity and .answer say
@@ -18,7 +19,7 @@
 // end, and the rows that start at the direction or at a case.  Blank
 // cells are no replies, as blanks are none to the program.
 
-const next_question = { menu: "frequency", frequency: "quantity", quantity: "answer", answer: "frequency" };
+export const next_question = { menu: "frequency", frequency: "quantity", quantity: "answer", answer: "frequency" };
 
 export function batch_run(start) {
 	return { start, question: start, ok: true, ended: false, cases: 0, rows: 0, aligned: 0,

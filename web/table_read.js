@@ -30,6 +30,7 @@
 //                point and no thousands separators, so that the
 //                transcript shows what the program was given.
 
+import { next_question } from "./table_batch.js";
 import { read_cell, why_not_read, number_note, trimmed } from "./table_numbers.js";
 import { for_each_row } from "./table_rows.js";
 
@@ -207,8 +208,6 @@ function read_columns(text, form, skip, add) {
 }
 
 const blank = (cell) => trimmed(cell) === "";
-
-const next_question = { menu: "frequency", frequency: "quantity", quantity: "answer", answer: "frequency" };
 
 // The cells, in order, as the replies of a batch: the menu answer, if
 // the batch starts with it, then each case's frequency, quantity and

@@ -32,6 +32,11 @@
 #   doc), ctest before the install, the package's files for CMake and
 #   pkg-config moved into dev as Nix's fixup moves them, and programs built
 #   against dev through CMake and pkg-config;
+# - the Python package as a distribution builds it: its source
+#   distribution made from the tarball's python/, unpacked elsewhere, a
+#   wheel and the extension built from it alone, and its tests found and
+#   run as pybuild does (unittest discovery in the build folder) against
+#   the library of Debian's .debs;
 # - the library alone, with libdir lib under a prefix with a space.
 # Each build's log is in SCRATCH_DIR/NAME.log, and its end is shown when it
 # fails.  Run as root, as CI runs it.
@@ -249,6 +254,7 @@ debian() {
 	hardening-check --nofortify --nocfprotection "$scratch"/debs/usr/bin/tarnvelk
 	hardening-check --nofortify --nostackprotector --nocfprotection \
 		"$scratch"/debs/usr/lib/*/libtarnvelk.so.1.*
+	debian_source=$tree
 }
 
 # Fedora's %cmake, %cmake_build, %cmake_install and %ctest, with a libdir
@@ -371,6 +377,39 @@ nix() {
 		fail "the program linked to libtarnvelk.a through Nix's dev output does not run"
 }
 
+# usage: python_from_sdist PYTHON_DIR LIBRARY: the package's source
+# distribution, made by the standard front end, and its wheel, each
+# carrying LICENSE; the extension built from the unpacked source
+# distribution alone, and the tests run there, the library given by
+# TARNVELK_LIBRARY.
+python_from_sdist() {
+	work=$scratch/python
+	mkdir -p "$work/dist" "$work/unpacked"
+	cp -R "$1" "$work/source"
+	python3 -m build --sdist --no-isolation --outdir "$work/dist" "$work/source" \
+		>"$work/sdist.log" 2>&1 || { cat "$work/sdist.log"; fail "no source distribution"; }
+	sdist=$(ls "$work"/dist/tarnvelk-*.tar.gz)
+	for member in LICENSE tarnvelk/_ufuncs.c tarnvelk/_ufuncs.pyi tests/test_tarnvelk.py \
+		tests/cases.txt; do
+		tar -tzf "$sdist" | grep -q -x "tarnvelk-[0-9.]*/$member" ||
+			fail "the source distribution lacks $member"
+	done
+	tar -C "$work/unpacked" -xzf "$sdist"
+	unpacked=$(ls -d "$work"/unpacked/tarnvelk-*)
+	python3 -m build --wheel --no-isolation --outdir "$work/dist" "$unpacked" \
+		>"$work/wheel.log" 2>&1 || { cat "$work/wheel.log"; fail "no wheel from the sdist"; }
+	python3 -m zipfile -l "$work"/dist/tarnvelk-*.whl >"$work/wheel.txt"
+	for member in 'tarnvelk-[0-9.]*\.dist-info/LICENSE' 'tarnvelk/_ufuncs\..*\.so' \
+		'tarnvelk/_ufuncs\.pyi' 'tarnvelk/py\.typed'; do
+		grep -q "^$member " "$work/wheel.txt" || fail "the wheel lacks $member"
+	done
+	(cd "$unpacked" && python3 setup.py build --build-lib "$work/build") >"$work/build.log" 2>&1 ||
+		{ cat "$work/build.log"; fail "the extension did not build from the sdist"; }
+	cp -R "$unpacked/tests" "$work/build/"
+	(cd "$work/build" && TARNVELK_LIBRARY=$2 python3 -m unittest discover -v) ||
+		fail "the Python package's tests failed from its source distribution"
+}
+
 # The library alone, with an explicit libdir lib under a prefix with a
 # space, staged under DESTDIR.
 explicit_libdir() {
@@ -390,6 +429,8 @@ explicit_libdir() {
 echo "packager_build: the source tarball"
 tarball=$(sh "$source/packaging/source_tarball.sh" "$scratch")
 debian
+echo "packager_build: the Python package from its source distribution"
+python_from_sdist "$debian_source/python" "$(ls "$scratch"/debs/usr/lib/*/libtarnvelk.so.1)"
 fedora
 arch
 nix

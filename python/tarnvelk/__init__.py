@@ -3,16 +3,20 @@
 oscillator with one degree of freedom, acceleration = (2 pi f)^2 x / 386,
 with exactly the bits of the tarnvelk library and its console program.
 
-Every function calls the C library, libtarnvelk.so.1 (tarnvelk.dll on
-Windows), through ctypes; nothing is computed in Python.  The functions
-from the frequency take floats, sequences of them or numpy arrays, and
-convert a whole array in one call to the library.
+Nothing is computed in Python: every function calls the C library,
+libtarnvelk.so.1 (tarnvelk.dll on Windows).  With numpy, the six functions
+are numpy ufuncs, from the package's small extension module, whose loops
+call the library's C functions: they broadcast, take ``out=``, ``where=``
+and every array-like (pandas, xarray, dask, masked arrays) as numpy's own
+ufuncs do.  Without numpy they take floats, and the two from the frequency
+also lists or tuples of floats, which give a list.
 
 The library is looked for, in this order:
 
-1. at the path in the environment variable TARNVELK_LIBRARY;
+1. at the path in the environment variable TARNVELK_LIBRARY, if set;
 2. in the prefix this package is installed in, under lib/<multiarch>,
-   lib64 and lib (where ``cmake --install build --prefix PREFIX`` puts it);
+   lib64, lib and bin (where ``cmake --install build --prefix PREFIX``
+   puts it);
 3. by the dynamic loader's own search for its name (the system's folders,
    after ``ldconfig``; LD_LIBRARY_PATH).
 """
@@ -22,8 +26,7 @@ import numbers
 import os
 import sys
 from array import array
-from collections.abc import Sequence
-from typing import Any, List, Optional, Union, overload
+from typing import TYPE_CHECKING, Callable, List, Sequence, Tuple, Union
 
 __all__ = [
     "angular_frequency", "omega_squared", "rel_disp_from_abs_accel", "abs_accel_from_rel_disp",
@@ -40,12 +43,16 @@ elif sys.platform == "darwin":
 else:
     _NAME = "libtarnvelk.so.1"
 
+_FUNCTIONS = (
+    "angular_frequency", "omega_squared", "rel_disp_from_abs_accel", "abs_accel_from_rel_disp",
+    "rel_disp_from_abs_accel_at_frequency", "abs_accel_from_rel_disp_at_frequency",
+    "rel_disp_from_abs_accel_n", "abs_accel_from_rel_disp_n",
+    "pi", "in_per_s2_per_g", "g_per_in_per_s2", "version",
+)
 
-def _candidates() -> List[str]:
-    """The paths and names tried, in order."""
-    given = os.environ.get("TARNVELK_LIBRARY")
-    if given:
-        return [given]
+
+def _prefix_candidates() -> List[str]:
+    """The library's paths in the prefix this package is installed in."""
     # .../PREFIX/lib/pythonX.Y/site-packages/tarnvelk/__init__.py
     prefix = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(
         os.path.dirname(os.path.abspath(__file__))))))
@@ -55,101 +62,99 @@ def _candidates() -> List[str]:
         folders.append(os.path.join(prefix, "lib", multiarch))
     folders += [os.path.join(prefix, "lib64"), os.path.join(prefix, "lib"),
                 os.path.join(prefix, "bin")]
-    found = [os.path.join(f, _NAME) for f in folders if os.path.isfile(os.path.join(f, _NAME))]
-    return found + [_NAME]
+    return [os.path.join(folder, _NAME) for folder in folders]
 
 
-def _load():
-    tried = []
-    for candidate in _candidates():
+def _load() -> Tuple[ctypes.CDLL, str]:
+    given = os.environ.get("TARNVELK_LIBRARY")
+    if given:
         try:
-            return ctypes.CDLL(candidate), candidate
+            return ctypes.CDLL(given), given
         except OSError as error:
-            tried.append("%s (%s)" % (candidate, error))
-    raise ImportError("tarnvelk: cannot load the tarnvelk shared library; tried "
-                      + "; ".join(tried) + ". Set TARNVELK_LIBRARY to its path.")
+            raise ImportError("tarnvelk: cannot load %s, which TARNVELK_LIBRARY names (%s). Set"
+                              " TARNVELK_LIBRARY to the path of %s, or unset it to have the"
+                              " package look for it." % (given, error, _NAME)) from None
+    tried = []
+    for path in _prefix_candidates():
+        if not os.path.isfile(path):
+            tried.append("%s (not there)" % path)
+            continue
+        try:
+            return ctypes.CDLL(path), path
+        except OSError as error:
+            tried.append("%s (%s)" % (path, error))
+    try:
+        return ctypes.CDLL(_NAME), _NAME
+    except OSError as error:
+        tried.append("%s by the dynamic loader's search (%s)" % (_NAME, error))
+    raise ImportError("tarnvelk: cannot load the tarnvelk shared library; tried " + "; ".join(tried)
+                      + ". Install it into this prefix (cmake --install BUILD --prefix PREFIX"
+                      " --component lib) or into the system's folders, or set TARNVELK_LIBRARY"
+                      " to its path.")
+
+
+def _functions(lib: ctypes.CDLL, path: str) -> List["ctypes._NamedFuncPointer"]:
+    """The library's C functions, in the order of _FUNCTIONS."""
+    found = []
+    for name in _FUNCTIONS:
+        try:
+            found.append(getattr(lib, "tarnvelk_" + name))
+        except AttributeError:
+            raise ImportError("tarnvelk: %s is not the tarnvelk library, or an older one: it has"
+                              " no function tarnvelk_%s. Set TARNVELK_LIBRARY to the path of %s"
+                              " %s or later." % (path, name, _NAME, __version__)) from None
+    return found
 
 
 _lib, library_path = _load()
+(_c_angular_frequency, _c_omega_squared, _c_rel_disp, _c_abs_accel,
+ _c_rel_disp_at_frequency, _c_abs_accel_at_frequency, _c_rel_disp_n, _c_abs_accel_n,
+ _c_pi, _c_in_per_s2_per_g, _c_g_per_in_per_s2, _c_version) = _functions(_lib, library_path)
 
-_c_double, _c_size_t, _c_void_p = ctypes.c_double, ctypes.c_size_t, ctypes.c_void_p
-
-
-def _declare(name, restype, *argtypes):
-    function = getattr(_lib, "tarnvelk_" + name)
-    function.restype = restype
-    function.argtypes = list(argtypes)
-    return function
-
-
-_angular_frequency = _declare("angular_frequency", _c_double, _c_double)
-_omega_squared = _declare("omega_squared", _c_double, _c_double)
-_rel_disp_from_abs_accel = _declare("rel_disp_from_abs_accel", _c_double, _c_double, _c_double)
-_abs_accel_from_rel_disp = _declare("abs_accel_from_rel_disp", _c_double, _c_double, _c_double)
-_rel_disp_case = _declare("rel_disp_from_abs_accel_at_frequency", _c_double, _c_double, _c_double)
-_abs_accel_case = _declare("abs_accel_from_rel_disp_at_frequency", _c_double, _c_double, _c_double)
-_rel_disp_n = _declare("rel_disp_from_abs_accel_n", None, _c_size_t, _c_void_p, _c_void_p,
-                       _c_void_p)
-_abs_accel_n = _declare("abs_accel_from_rel_disp_n", None, _c_size_t, _c_void_p, _c_void_p,
-                        _c_void_p)
-_version = _declare("version", ctypes.c_char_p)
+for _function, _count in ((_c_angular_frequency, 1), (_c_omega_squared, 1), (_c_rel_disp, 2),
+                          (_c_abs_accel, 2), (_c_rel_disp_at_frequency, 2),
+                          (_c_abs_accel_at_frequency, 2), (_c_pi, 0), (_c_in_per_s2_per_g, 0),
+                          (_c_g_per_in_per_s2, 0)):
+    _function.restype, _function.argtypes = ctypes.c_double, [ctypes.c_double] * _count
+for _function in (_c_rel_disp_n, _c_abs_accel_n):
+    _function.restype = None
+    _function.argtypes = [ctypes.c_size_t] + [ctypes.c_void_p] * 3
+_c_version.restype, _c_version.argtypes = ctypes.c_char_p, []
+del _function, _count
 
 #: The double nearest pi, as the library works it out.
-pi: float = _declare("pi", _c_double)()
+pi: float = _c_pi()
 #: 386: inches per second squared in one G (not standard gravity's 386.09).
-in_per_s2_per_g: float = _declare("in_per_s2_per_g", _c_double)()
+in_per_s2_per_g: float = _c_in_per_s2_per_g()
 #: The double nearest 1/386, in G per in/s^2.
-g_per_in_per_s2: float = _declare("g_per_in_per_s2", _c_double)()
+g_per_in_per_s2: float = _c_g_per_in_per_s2()
 
 
 def version() -> str:
     """The version of the library loaded, such as "1.0.0"."""
-    return _version().decode("ascii")
+    text: bytes = _c_version()
+    return text.decode("ascii")
 
 
-def _real(x: Any, what: str) -> float:
+# Without numpy: floats, and for the two functions from the frequency,
+# sequences of them too.
+
+_Values = Union[float, Sequence[float]]
+
+
+def _real(x: object, what: str) -> float:
     # Strings and other objects that float() would take are not numbers.
     if not isinstance(x, numbers.Real):
         raise TypeError("%s must be a real number, not %s" % (what, type(x).__name__))
     return float(x)
 
 
-def angular_frequency(natural_freq_hz: float) -> float:
-    """omega_n in rad/s: 2 pi times the natural frequency in Hz."""
-    return _angular_frequency(_real(natural_freq_hz, "natural_freq_hz"))
-
-
-def omega_squared(omega_n: float) -> float:
-    """omega_n^2 in rad^2/s^2, from omega_n in rad/s."""
-    return _omega_squared(_real(omega_n, "omega_n"))
-
-
-def rel_disp_from_abs_accel(abs_accel_g: float, omega_n_sq: float) -> float:
-    """Relative displacement in inches: abs_accel_g (G) * 386 / omega_n_sq (rad^2/s^2)."""
-    return _rel_disp_from_abs_accel(_real(abs_accel_g, "abs_accel_g"),
-                                    _real(omega_n_sq, "omega_n_sq"))
-
-
-def abs_accel_from_rel_disp(rel_disp_in: float, omega_n_sq: float) -> float:
-    """Absolute acceleration in G: rel_disp_in (inch) * omega_n_sq (rad^2/s^2) * (1/386)."""
-    return _abs_accel_from_rel_disp(_real(rel_disp_in, "rel_disp_in"),
-                                    _real(omega_n_sq, "omega_n_sq"))
-
-
-def _numpy_in(*values):
-    """numpy, if any of the values is a numpy array; None otherwise."""
-    numpy = sys.modules.get("numpy")
-    if numpy is not None and any(isinstance(v, numpy.ndarray) for v in values):
-        return numpy
-    return None
-
-
-def _sequence(x: Any, what: str):
+def _sequence(x: object, what: str) -> Union[float, "array[float]"]:
     """A real number as a float, or a sequence of them as an array('d')."""
     if isinstance(x, numbers.Real):
         return float(x)
     if isinstance(x, (str, bytes)) or not isinstance(x, Sequence):
-        raise TypeError("%s must be a real number, a sequence of them or a numpy array, not %s"
+        raise TypeError("%s must be a real number or a sequence of them, not %s"
                         % (what, type(x).__name__))
     values = array("d")
     for i, v in enumerate(x):
@@ -157,12 +162,15 @@ def _sequence(x: Any, what: str):
     return values
 
 
-def _on_sequences(case, n_function, natural_freq_hz, quantity, what):
+def _on_sequences(case: Callable[[float, float], float], n_function: Callable[..., None],
+                  natural_freq_hz: object, quantity: object,
+                  what: str) -> Union[float, List[float]]:
     freq = _sequence(natural_freq_hz, "natural_freq_hz")
     other = _sequence(quantity, what)
     if isinstance(freq, float) and isinstance(other, float):
         return case(freq, other)
     if isinstance(freq, float):
+        assert not isinstance(other, float)
         freq = array("d", [freq]) * len(other)
     elif isinstance(other, float):
         other = array("d", [other]) * len(freq)
@@ -174,112 +182,117 @@ def _on_sequences(case, n_function, natural_freq_hz, quantity, what):
     return result.tolist()
 
 
-def _as_real_array(numpy, x, what):
-    a = numpy.asarray(x)
-    # Integers and float32 convert exactly (integers up to 2^53); booleans,
-    # complex numbers, strings and objects are no quantities.
-    if a.dtype.kind not in "iuf":
-        raise TypeError("%s must hold real numbers, not %s" % (what, a.dtype))
-    return a
+def _angular_frequency(natural_freq_hz: float) -> float:
+    """omega_n in rad/s: 2 pi times the natural frequency in Hz.
+
+    >>> float(tarnvelk.angular_frequency(10.0))
+    62.83185307179586
+    """
+    return float(_c_angular_frequency(_real(natural_freq_hz, "natural_freq_hz")))
 
 
-def _on_arrays(numpy, n_function, natural_freq_hz, quantity, out, what):
-    freq = _as_real_array(numpy, natural_freq_hz, "natural_freq_hz")
-    other = _as_real_array(numpy, quantity, what)
-    try:
-        shape = numpy.broadcast_shapes(freq.shape, other.shape)
-    except ValueError:
-        raise ValueError("natural_freq_hz of shape %s and %s of shape %s do not broadcast together"
-                         % (freq.shape, what, other.shape)) from None
-    if out is not None:
-        if not isinstance(out, numpy.ndarray) or out.dtype != numpy.float64:
-            raise TypeError("out must be a numpy array of float64")
-        if out.shape != shape:
-            raise ValueError("out has shape %s, the result %s" % (out.shape, shape))
-        if not out.flags.writeable:
-            raise ValueError("out is read-only")
-    inputs = []
-    for a in (freq, other):
-        # An array of float64 in C order and of the result's shape goes to
-        # the library as it is; any other is copied so once.
-        if a.shape != shape or a.dtype != numpy.float64 or not a.flags.c_contiguous:
-            a = numpy.ascontiguousarray(numpy.broadcast_to(a, shape), dtype=numpy.float64)
-        inputs.append(a)
-    # The library writes the result in place of an input, element for
-    # element, but not into an array that overlaps an input otherwise.
-    direct = (out is not None and out.flags.c_contiguous and
-              all(a.ctypes.data == out.ctypes.data or not numpy.may_share_memory(a, out)
-                  for a in inputs))
-    result = out if direct else numpy.empty(shape, dtype=numpy.float64)
-    n_function(result.size, inputs[0].ctypes.data, inputs[1].ctypes.data, result.ctypes.data)
-    if out is not None:
-        if not direct:
-            out[...] = result
-        return out
-    return result if shape else result[()]
+def _omega_squared(omega_n: float) -> float:
+    """omega_n_sq in rad^2/s^2: the square of omega_n in rad/s, correctly rounded.
+
+    >>> float(tarnvelk.omega_squared(tarnvelk.angular_frequency(10.0)))
+    3947.8417604357433
+    """
+    return float(_c_omega_squared(_real(omega_n, "omega_n")))
 
 
-Quantities = Union[float, Sequence[float], Any]
-
-
-@overload
-def rel_disp_from_abs_accel_at_frequency(natural_freq_hz: float, abs_accel_g: float) -> float:
-    ...
-
-
-@overload
-def rel_disp_from_abs_accel_at_frequency(natural_freq_hz: Quantities, abs_accel_g: Quantities,
-                                         out: Optional[Any] = None) -> Any:
-    ...
-
-
-def rel_disp_from_abs_accel_at_frequency(natural_freq_hz, abs_accel_g, out=None):
+def _rel_disp_from_abs_accel(abs_accel_g: float, omega_n_sq: float) -> float:
     """Relative displacement in inches from the absolute acceleration in G
-    at the natural frequency in Hz: abs_accel_g * 386 / (2 pi f)^2, with
-    the bits of rel_disp_from_abs_accel(abs_accel_g,
-    omega_squared(angular_frequency(natural_freq_hz))).
+    and omega_n_sq in rad^2/s^2: abs_accel_g * 386 / omega_n_sq.
 
-    Floats give a float; sequences (lists, tuples) of floats, or a float
-    with a sequence, give a list, without numpy.  numpy arrays of any shape
-    broadcast together as numpy's own arithmetic does and give a float64
-    array, or fill ``out``; arrays of float64 in C order go to the library
-    without a copy, others (integers, float32, other layouts) are converted
-    first.  Raises TypeError for anything that is not real numbers, and
-    ValueError for shapes that do not broadcast or an ``out`` of another
-    shape or read-only.
+    >>> omega_n_sq = tarnvelk.omega_squared(tarnvelk.angular_frequency(10.0))
+    >>> print('%.6g inch' % tarnvelk.rel_disp_from_abs_accel(1.0, omega_n_sq))
+    0.0977749 inch
     """
-    numpy = _numpy_in(natural_freq_hz, abs_accel_g, out)
-    if numpy is not None:
-        return _on_arrays(numpy, _rel_disp_n, natural_freq_hz, abs_accel_g, out, "abs_accel_g")
-    if out is not None:
-        raise TypeError("out must be a numpy array of float64")
-    return _on_sequences(_rel_disp_case, _rel_disp_n, natural_freq_hz, abs_accel_g, "abs_accel_g")
+    return float(_c_rel_disp(_real(abs_accel_g, "abs_accel_g"), _real(omega_n_sq, "omega_n_sq")))
 
 
-@overload
-def abs_accel_from_rel_disp_at_frequency(natural_freq_hz: float, rel_disp_in: float) -> float:
-    ...
-
-
-@overload
-def abs_accel_from_rel_disp_at_frequency(natural_freq_hz: Quantities, rel_disp_in: Quantities,
-                                         out: Optional[Any] = None) -> Any:
-    ...
-
-
-def abs_accel_from_rel_disp_at_frequency(natural_freq_hz, rel_disp_in, out=None):
+def _abs_accel_from_rel_disp(rel_disp_in: float, omega_n_sq: float) -> float:
     """Absolute acceleration in G from the relative displacement in inches
-    at the natural frequency in Hz: rel_disp_in * (2 pi f)^2 * (1/386), with
-    the bits of abs_accel_from_rel_disp(rel_disp_in,
-    omega_squared(angular_frequency(natural_freq_hz))).
+    and omega_n_sq in rad^2/s^2: rel_disp_in * omega_n_sq * (1/386).
 
-    Takes and gives floats, sequences and numpy arrays as
-    rel_disp_from_abs_accel_at_frequency does.
+    >>> omega_n_sq = tarnvelk.omega_squared(tarnvelk.angular_frequency(10.0))
+    >>> print('%.6g G' % tarnvelk.abs_accel_from_rel_disp(0.1, omega_n_sq))
+    1.02276 G
     """
-    numpy = _numpy_in(natural_freq_hz, rel_disp_in, out)
-    if numpy is not None:
-        return _on_arrays(numpy, _abs_accel_n, natural_freq_hz, rel_disp_in, out, "rel_disp_in")
-    if out is not None:
-        raise TypeError("out must be a numpy array of float64")
-    return _on_sequences(_abs_accel_case, _abs_accel_n, natural_freq_hz, rel_disp_in,
+    return float(_c_abs_accel(_real(rel_disp_in, "rel_disp_in"), _real(omega_n_sq, "omega_n_sq")))
+
+
+def _rel_disp_from_abs_accel_at_frequency(natural_freq_hz: _Values,
+                                          abs_accel_g: _Values) -> Union[float, List[float]]:
+    """Relative displacement in inches from the natural frequency in Hz and
+    the absolute acceleration in G: abs_accel_g * 386 / (2 pi f)^2, with the
+    bits of rel_disp_from_abs_accel(abs_accel_g,
+    omega_squared(angular_frequency(natural_freq_hz))).  Floats give a
+    float; lists or tuples of floats, or one with a float, give a list.
+
+    >>> print(['%.6g' % x for x in tarnvelk.rel_disp_from_abs_accel_at_frequency([10.0, 1.0], 1.0)])
+    ['0.0977749', '9.77749']
+    """
+    return _on_sequences(_c_rel_disp_at_frequency, _c_rel_disp_n, natural_freq_hz, abs_accel_g,
+                         "abs_accel_g")
+
+
+def _abs_accel_from_rel_disp_at_frequency(natural_freq_hz: _Values,
+                                          rel_disp_in: _Values) -> Union[float, List[float]]:
+    """Absolute acceleration in G from the natural frequency in Hz and the
+    relative displacement in inches: rel_disp_in * (2 pi f)^2 * (1/386), with
+    the bits of abs_accel_from_rel_disp(rel_disp_in,
+    omega_squared(angular_frequency(natural_freq_hz))).  Takes and gives
+    floats and sequences as rel_disp_from_abs_accel_at_frequency does.
+
+    >>> print(['%.6g' % x for x in tarnvelk.abs_accel_from_rel_disp_at_frequency(10.0, [0.1, 0.2])])
+    ['1.02276', '2.04551']
+    """
+    return _on_sequences(_c_abs_accel_at_frequency, _c_abs_accel_n, natural_freq_hz, rel_disp_in,
                          "rel_disp_in")
+
+
+def _ufuncs_if_numpy() -> bool:
+    """Binds the extension's ufuncs to the library, if numpy is there and
+    the extension was built (pip builds it where numpy is)."""
+    try:
+        import numpy  # noqa: F401
+    except ImportError:
+        return False
+    try:
+        from tarnvelk import _ufuncs
+    except ModuleNotFoundError as error:
+        if error.name != "tarnvelk._ufuncs":
+            raise
+        return False
+    addresses = []
+    for f in (_c_angular_frequency, _c_omega_squared, _c_rel_disp, _c_abs_accel,
+              _c_rel_disp_at_frequency, _c_abs_accel_at_frequency, _c_rel_disp_n, _c_abs_accel_n):
+        address = ctypes.cast(f, ctypes.c_void_p).value
+        assert address is not None
+        addresses.append(address)
+    _ufuncs._bind(tuple(addresses))
+    return True
+
+
+if TYPE_CHECKING:
+    # The types of the ufuncs, which _ufuncs.pyi declares.
+    from tarnvelk._ufuncs import (abs_accel_from_rel_disp, abs_accel_from_rel_disp_at_frequency,
+                                  angular_frequency, omega_squared, rel_disp_from_abs_accel,
+                                  rel_disp_from_abs_accel_at_frequency)
+elif _ufuncs_if_numpy():
+    from tarnvelk._ufuncs import (abs_accel_from_rel_disp, abs_accel_from_rel_disp_at_frequency,
+                                  angular_frequency, omega_squared, rel_disp_from_abs_accel,
+                                  rel_disp_from_abs_accel_at_frequency)
+else:
+    angular_frequency = _angular_frequency
+    omega_squared = _omega_squared
+    rel_disp_from_abs_accel = _rel_disp_from_abs_accel
+    abs_accel_from_rel_disp = _abs_accel_from_rel_disp
+    rel_disp_from_abs_accel_at_frequency = _rel_disp_from_abs_accel_at_frequency
+    abs_accel_from_rel_disp_at_frequency = _abs_accel_from_rel_disp_at_frequency
+    for _function in (angular_frequency, omega_squared, rel_disp_from_abs_accel,
+                      abs_accel_from_rel_disp, rel_disp_from_abs_accel_at_frequency,
+                      abs_accel_from_rel_disp_at_frequency):
+        _function.__name__ = _function.__qualname__ = _function.__name__[1:]
+    del _function

@@ -29,6 +29,10 @@ done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 update_command="cmake --build $build --target tarnvelk_abi_baseline"
+for tool in abidw abidiff readelf; do
+	command -v $tool >/dev/null ||
+		{ echo "skipped: no $tool (Debian packages abigail-tools and binutils)"; exit 77; }
+done
 
 # The library whose ABI is read: the build's, if it has the types.
 if readelf -S "$library" | grep -q '\.debug_info'; then

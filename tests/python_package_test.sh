@@ -29,6 +29,13 @@ rm -f "${TMPDIR:-/tmp}/cases.$$"
 "$python" -c 'import os, sysconfig, sys
 sys.exit(not os.path.isfile(os.path.join(sysconfig.get_paths()["include"], "Python.h")))' ||
 	{ echo "skipped: $python has no headers to build the extension with (Debian: python3-dev)"; exit 77; }
+# The page's steps put the library into the environment's prefix, which
+# an install folder given as an absolute path would not follow.
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+case $libdir in
+/*) echo "skipped: this build installs the library into $libdir, not into a prefix of its own"
+	exit 77 ;;
+esac
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 venv=$scratch/venv

@@ -78,7 +78,8 @@ def main():
     subprocess.run([python, "setup.py", "-q", "build_ext", "--inplace"], cwd=package, check=True,
                    stdout=subprocess.DEVNULL)
     subprocess.run([python, os.path.join(ROOT, "bench", "python_arrays.py"),
-                    os.path.join(BUILD, "libtarnvelk.so.1"), "--package", package], check=True)
+                    os.path.join(BUILD, "libtarnvelk.so.1"),
+                    "--package", os.path.join(package, "src")], check=True)
 
 
 if __name__ == "__main__":

@@ -16,7 +16,7 @@ Python that has numpy (Debian's /usr/bin/python3).
 usage: python_arrays.py LIBRARY [--package DIR] [--no-cluster]
     LIBRARY  the shared library the package loads
     DIR      the folder holding the package tarnvelk (the source tree's
-             python/ by default, whose extension must be built; see
+             python/src by default, whose extension must be built; see
              bench/arrays.py); another, such as an older version's, for a
              comparison
 """
@@ -155,7 +155,7 @@ def cluster(tarnvelk):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("library")
-    parser.add_argument("--package", default=os.path.join(ROOT, "python"))
+    parser.add_argument("--package", default=os.path.join(ROOT, "python", "src"))
     parser.add_argument("--no-cluster", action="store_true")
     args = parser.parse_args()
     os.environ["TARNVELK_LIBRARY"] = os.path.abspath(args.library)

@@ -60,7 +60,8 @@ def check_cluster_example(doc, env):
 
 
 def build_package(package, scratch):
-    """The package with its extension built, in a folder of the scratch."""
+    """The folder of the package, with its extension built, in a copy of
+    its source in the scratch folder."""
     built = os.path.join(scratch, "python")
     shutil.copytree(package, built, ignore=shutil.ignore_patterns("__pycache__", "build"))
     # writable also where the source tree is read-only
@@ -69,7 +70,7 @@ def build_package(package, scratch):
             os.chmod(name, os.stat(name).st_mode | 0o200)
     subprocess.run([sys.executable, "setup.py", "-q", "build_ext", "--inplace"], cwd=built,
                    check=True, stdout=subprocess.DEVNULL)
-    return built
+    return os.path.join(built, "src")
 
 
 def check_accuracy(doc):

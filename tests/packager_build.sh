@@ -20,23 +20,31 @@
 #   absolute libdir, %optflags, %cmake_build, %cmake_install into a
 #   buildroot and %ctest, on a machine without dpkg's, Octave's and git's
 #   tools, as in mock's root; the files where they were asked for, and
-#   nothing written into the machine's /usr;
+#   nothing written into the machine's /usr; python3-tarnvelk from python/
+#   by %pyproject_wheel and %pyproject_install into the buildroot, and its
+#   tests run as %check runs them, against the buildroot's library;
 # - Arch's: cmake -B build -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr
 #   with makepkg's flags, ctest, DESTDIR="$pkgdir" cmake --install, with
-#   Octave there; then the package used where it goes, in a private mount
-#   namespace with it laid over /usr: the program, the Octave functions
-#   with no addpath, and programs built through CMake and pkg-config with
-#   no hint where to look;
+#   Octave there; the Python package from python/ by python -m build
+#   --wheel --no-isolation and python -m installer --destdir="$pkgdir",
+#   and its tests against pkgdir's library; then the package used where it
+#   goes, in a private mount namespace with it laid over /usr: the program,
+#   the Python package, the Octave functions with no addpath, and programs
+#   built through CMake and pkg-config with no hint where to look;
 # - Nix's: the CMake files edited as Nix's cmake hook edits them, every
 #   install folder absolute and in three outputs (out; dev, the headers;
 #   doc), ctest before the install, the package's files for CMake and
 #   pkg-config moved into dev as Nix's fixup moves them, and programs built
-#   against dev through CMake and pkg-config;
-# - the Python package as a distribution builds it: its source
-#   distribution made from the tarball's python/, unpacked elsewhere, a
-#   wheel and the extension built from it alone, and its tests found and
-#   run as pybuild does (unittest discovery in the build folder) against
-#   the library of Debian's .debs;
+#   against dev through CMake and pkg-config; then the Python package from
+#   its source distribution as buildPythonPackage builds it, pkg-config
+#   finding dev's tarnvelk.pc, into an output of its own, and its tests,
+#   which must find the library in the folder recorded by the build: there
+#   is no loader cache for it, no LD_LIBRARY_PATH and no TARNVELK_LIBRARY;
+# - the Python package as Debian builds it: its source distribution made
+#   from the tarball's python/, unpacked elsewhere, a wheel and the
+#   extension built from it alone, and its tests found and run as pybuild
+#   does (unittest discovery in the build folder) against the library of
+#   Debian's .debs, named by TARNVELK_LIBRARY;
 # - the library alone, with libdir lib under a prefix with a space.
 # Each build's log is in SCRATCH_DIR/NAME.log, and its end is shown when it
 # fails.  Run as root, as CI runs it.
@@ -147,7 +155,8 @@ expect_installed() {
 
 # usage: installed_over_usr NAME STAGE LIBDIR: the package staged under
 # STAGE, with the library in LIBDIR, laid over /usr in a private mount
-# namespace as if installed, and used there: the program; the Octave
+# namespace as if installed, and used there: the program; the Python
+# package, which must load the library of its own prefix; the Octave
 # functions, with no addpath, where they were built; and programs built
 # against the library through CMake and pkg-config, told nothing of where
 # it is.  Debian's pkg-config and dynamic loader do not search Fedora's
@@ -169,6 +178,8 @@ installed_over_usr() {
 			mount -t overlay not-debian -o "lowerdir=$3/etc:/etc" /etc ;;
 		esac
 		echo "1 10 1 2" | tarnvelk | grep -x -q "  rel disp =  0.09777 inch"
+		got=$(cd / && python3 -c "import tarnvelk; print(tarnvelk.library_path)")
+		[ "$got" = "$2/libtarnvelk.so.1" ] || { echo "the Python package loaded $got"; exit 1; }
 		if [ -n "$(find "$1" -name "*.oct")" ]; then
 			got=$(octave-cli --norc --quiet \
 				--eval "disp(tarnvelk_rel_disp_from_abs_accel_at_frequency(10, 1))")
@@ -184,6 +195,48 @@ installed_over_usr() {
 			"$4/tests/consumer/relations_table.c" $(pkg-config --cflags --libs tarnvelk)
 		"$3/c_consumer" <"$cases" | head -n 1 | grep -x -q 0.0977749
 	' installed "$2" "$3" "$scratch/$1-installed" "$source"
+}
+
+# usage: site_packages PREFIX: the folder where Python's installers put a
+# package with an extension under PREFIX.
+site_packages() {
+	python3 -c 'import sys, sysconfig
+print(sysconfig.get_path("platlib", vars={"base": sys.argv[1], "platbase": sys.argv[1]}))' "$1"
+}
+
+# usage: python_tests NAME FOLDER SITE LIBRARY [VARIABLE=VALUE...]: the
+# Python package's tests, as its source distribution ships them, found by
+# unittest's discovery in FOLDER (the package's source) and run, as the
+# packaging's check step runs them, against the package installed in SITE
+# (the folder of the packages on PYTHONPATH), with neither
+# TARNVELK_LIBRARY nor LD_LIBRARY_PATH set unless given; the package must
+# be the one in SITE, with its ufuncs, and load LIBRARY.
+python_tests() {
+	name=$1 folder=$2 site=$3 library=$4
+	shift 4
+	echo "packager_build: $name: the Python package's tests, python3 -m unittest discover"
+	log=$scratch/$name-python.log found=$scratch/$name-python.found
+	(
+		cd "$folder"
+		unset TARNVELK_LIBRARY LD_LIBRARY_PATH
+		export PYTHONPATH="$site"
+		for setting in "$@"; do
+			export "$setting"
+		done
+		python3 -c 'import numpy, sys, tarnvelk
+assert isinstance(tarnvelk.angular_frequency, numpy.ufunc), "no ufuncs"
+print(tarnvelk.__file__, tarnvelk.library_path, sep="\n", file=open(sys.argv[1], "w"))' "$found"
+		python3 -m unittest discover -v
+	) >"$log" 2>&1 || {
+		tail -n 60 "$log"
+		fail "the Python package's tests failed in $name's recipe"
+	}
+	[ "$(sed -n 1p "$found")" = "$site/tarnvelk/__init__.py" ] ||
+		fail "$name's tests imported $(sed -n 1p "$found"), not the package in $site"
+	[ "$(sed -n 2p "$found")" = "$library" ] ||
+		fail "$name's Python package loaded $(sed -n 2p "$found"), not $library"
+	echo "packager_build:   $(grep '^Ran ' "$log"), with $library"
+	sed -n "s/^\(test_[a-z_]*\) .* skipped '\(.*\)'$/packager_build:   \1 skipped: \2/p" "$log"
 }
 
 # usage: debian_tree FOLDER: the source tarball unpacked into FOLDER, with
@@ -292,6 +345,30 @@ fedora() {
 	expect_installed "$buildroot/usr" lib64 "libdir=/usr/lib64" libtarnvelk.so.1
 	[ ! -e "$buildroot/usr/lib64/libtarnvelk.a" ] || fail "BUILD_SHARED_LIBS=ON installs libtarnvelk.a"
 	[ -f "$buildroot/usr/share/licenses/tarnvelk/LICENSE" ] || fail "no licence in licenses/tarnvelk"
+
+	# python3-tarnvelk, a subpackage of the same spec, from python/:
+	# %pyproject_wheel and %pyproject_install, with Fedora's flags for the
+	# extension; then %check, as %{py3_test_envvars} runs it, against the
+	# buildroot.  Debian's Python, standing in for Fedora's, puts the
+	# packages of a prefix /usr under /usr/local unless told that it
+	# builds a distribution's package.
+	echo "packager_build: Fedora's python3-tarnvelk: %pyproject_wheel, %pyproject_install"
+	(
+		cd "$tree/python"
+		export CFLAGS LDFLAGS DEB_PYTHON_INSTALL_LAYOUT=deb_system
+		logged fedora-python sh -ec '
+			python3 -m pip wheel --wheel-dir pyproject-wheeldir --no-deps --use-pep517 \
+				--no-build-isolation --disable-pip-version-check --no-clean --progress-bar off \
+				--verbose .
+			python3 -m pip install --root "$1" --prefix /usr --no-deps \
+				--disable-pip-version-check --progress-bar off --verbose --ignore-installed \
+				--no-warn-script-location --no-index --no-cache-dir \
+				--find-links pyproject-wheeldir pyproject-wheeldir/tarnvelk-*.whl' \
+			fedora-python "$buildroot"
+	)
+	python_tests Fedora "$tree/python" \
+		"$buildroot$(DEB_PYTHON_INSTALL_LAYOUT=deb_system site_packages /usr)" \
+		"$buildroot/usr/lib64/libtarnvelk.so.1" PYTHONDONTWRITEBYTECODE=1
 	[ "$before" = "$(find /usr/lib64 /usr/local 2>/dev/null | sort)" ] ||
 		fail "Fedora's build changed /usr/lib64 or /usr/local"
 	installed_over_usr fedora "$buildroot" /usr/lib64
@@ -320,6 +397,22 @@ arch() {
 			DESTDIR="$2" cmake --install build' arch "$(basename "$tree")" "$pkgdir"
 	)
 	tests_run "$scratch/arch-build.log" "$srcdir/build"
+	# The Python package, from python/, into the same package: as Arch's
+	# Python packages are built and installed, with makepkg's flags for the
+	# extension; then its tests against what it installed.  Debian's
+	# Python, standing in for Arch's, is told that it builds a
+	# distribution's package, as for Fedora's.
+	echo "packager_build: Arch's recipe: python -m build --wheel --no-isolation, python -m installer"
+	(
+		cd "$tree/python"
+		export CFLAGS LDFLAGS DEB_PYTHON_INSTALL_LAYOUT=deb_system
+		logged arch-python sh -ec '
+			python3 -m build --wheel --no-isolation
+			python3 -m installer --destdir="$1" dist/*.whl' arch-python "$pkgdir"
+	)
+	python_tests Arch "$tree/python" \
+		"$pkgdir$(DEB_PYTHON_INSTALL_LAYOUT=deb_system site_packages /usr)" \
+		"$pkgdir/usr/lib/x86_64-linux-gnu/libtarnvelk.so.1"
 	# What makepkg then does of its options: no static libraries.
 	find "$pkgdir" -name '*.a' -delete
 
@@ -377,6 +470,39 @@ nix() {
 		fail "the program linked to libtarnvelk.a through Nix's dev output does not run"
 }
 
+# usage: nix_python SDIST: Nix's buildPythonPackage of the package's source
+# distribution, with pkg-config among its nativeBuildInputs and tarnvelk
+# among its buildInputs, whose setup hooks put dev's pkgconfig folder on
+# PKG_CONFIG_PATH: pypaBuildPhase, pypaInstallPhase into an output of its
+# own, and unittestCheckPhase in the unpacked source distribution.  With no
+# ld.so cache, nor the library in a folder the dynamic loader searches,
+# the package finds it only in the folder its build recorded, which its
+# wheel carries and the source distribution made on the way does not.
+nix_python() {
+	pyout=$store/0bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb-python3.11-tarnvelk-1.0.0
+	mkdir "$scratch/nix/python"
+	tar -C "$scratch/nix/python" -xzf "$1"
+	unpacked=$(ls -d "$scratch"/nix/python/tarnvelk-*)
+	echo "packager_build: Nix's buildPythonPackage: python -m build, python -m installer, unittest"
+	(cd "$unpacked" && logged nix-python env -u LD_LIBRARY_PATH \
+		PKG_CONFIG_PATH="$dev/lib/pkgconfig" HOME=/homeless-shelter sh -ec '
+			python3 -m build --no-isolation --outdir dist/
+			cd dist
+			for wheel in *.whl; do
+				python3 -m installer --prefix "$1" "$wheel"
+			done' nix-python "$pyout")
+	! env -u LD_LIBRARY_PATH python3 -c 'import ctypes; ctypes.CDLL("libtarnvelk.so.1")' \
+		2>/dev/null || fail "the dynamic loader finds libtarnvelk.so.1 by itself"
+	python3 -c 'import sys, zipfile
+sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read("tarnvelk/_library_dir.py").decode())' \
+		"$unpacked"/dist/tarnvelk-*.whl | grep -q -x -F "LIBRARY_DIR: Optional[str] = '$out/lib'" ||
+		fail "the wheel does not record $out/lib as the library's folder"
+	! tar -xzOf "$unpacked"/dist/tarnvelk-*.tar.gz | grep -q -F "$store" ||
+		fail "the source distribution holds a path of the store"
+	python_tests Nix "$unpacked" "$(site_packages "$pyout")" "$out/lib/libtarnvelk.so.1" \
+		HOME=/homeless-shelter
+}
+
 # usage: python_from_sdist PYTHON_DIR LIBRARY: the package's source
 # distribution, made by the standard front end, and its wheel, each
 # carrying LICENSE; the extension built from the unpacked source
@@ -389,8 +515,8 @@ python_from_sdist() {
 	python3 -m build --sdist --no-isolation --outdir "$work/dist" "$work/source" \
 		>"$work/sdist.log" 2>&1 || { cat "$work/sdist.log"; fail "no source distribution"; }
 	sdist=$(ls "$work"/dist/tarnvelk-*.tar.gz)
-	for member in LICENSE tarnvelk/_ufuncs.c tarnvelk/_ufuncs.pyi tests/test_tarnvelk.py \
-		tests/cases.txt; do
+	for member in LICENSE src/tarnvelk/_ufuncs.c src/tarnvelk/_ufuncs.pyi \
+		src/tarnvelk/_library_dir.py tests/test_tarnvelk.py tests/cases.txt; do
 		tar -tzf "$sdist" | grep -q -x "tarnvelk-[0-9.]*/$member" ||
 			fail "the source distribution lacks $member"
 	done
@@ -406,8 +532,7 @@ python_from_sdist() {
 	(cd "$unpacked" && python3 setup.py build --build-lib "$work/build") >"$work/build.log" 2>&1 ||
 		{ cat "$work/build.log"; fail "the extension did not build from the sdist"; }
 	cp -R "$unpacked/tests" "$work/build/"
-	(cd "$work/build" && TARNVELK_LIBRARY=$2 python3 -m unittest discover -v) ||
-		fail "the Python package's tests failed from its source distribution"
+	python_tests Debian "$work/build" "$work/build" "$2" "TARNVELK_LIBRARY=$2"
 }
 
 # The library alone, with an explicit libdir lib under a prefix with a
@@ -434,5 +559,6 @@ python_from_sdist "$debian_source/python" "$(ls "$scratch"/debs/usr/lib/*/libtar
 fedora
 arch
 nix
+nix_python "$sdist"
 explicit_libdir
-echo "ci: Debian's, Fedora's, Arch's and Nix's builds passed their tests (Debian's as nobody, read-only, without dpkg-deb, mkoctfile, git), lintian --pedantic and hardening-check; their installs hold"
+echo "ci: Debian's, Fedora's, Arch's and Nix's builds passed their tests (Debian's as nobody, read-only, without dpkg-deb, mkoctfile, git), lintian --pedantic and hardening-check; their installs hold, and each ran the Python package's tests"

@@ -5,9 +5,8 @@
 # shared library put into the same prefix by cmake, and pip, offline, with
 # the system's setuptools, building the extension; its commands are taken
 # from the page, with the folders of this build.  Then runs the package's
-# tests there, from outside the source tree, and checks that the package
-# found the library in its own prefix, that it has the ufuncs, and that
-# the wheel carried LICENSE.  The package's copies of the licence and of
+# tests there, and checks that the package found the library in its own
+# prefix, that it has the ufuncs, and that the wheel carried LICENSE.  The package's copies of the licence and of
 # the consumers' operands must agree with the tree's.  Skipped (77) when
 # the interpreter has no numpy, venv, pip or headers.
 # usage: python_package_test.sh SOURCE_DIR BUILD_DIR [PYTHON]
@@ -30,10 +29,14 @@ rm -f "${TMPDIR:-/tmp}/cases.$$"
 sys.exit(not os.path.isfile(os.path.join(sysconfig.get_paths()["include"], "Python.h")))' ||
 	{ echo "skipped: $python has no headers to build the extension with (Debian: python3-dev)"; exit 77; }
 # The page's steps put the library into the environment's prefix, which
-# an install folder given as an absolute path would not follow.
+# an install folder given as an absolute path (a distribution's, such as
+# Fedora's /usr/lib64 or Nix's) does not follow: such a build's packaging
+# runs the package's own tests as it builds the package.
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
 case $libdir in
-/*) echo "skipped: this build installs the library into $libdir, not into a prefix of its own"
+/*) echo "skipped: the library goes to $libdir, which no prefix moves, not into a virtual" \
+		"environment as doc/library.md's recipe needs; a distribution's package runs the" \
+		"package's tests as it builds it (doc/release.md)"
 	exit 77 ;;
 esac
 scratch=$(mktemp -d)

@@ -4,10 +4,12 @@ called here through ctypes declarations of the test's own: bit for bit,
 over awkward operands and a million random cases, in every layout numpy
 hands a ufunc; numpy's rules for the rest (floating-point warnings, out=,
 where=, casting, bad input); and the package without numpy, its
-docstrings, and its errors when the library cannot be loaded.
+docstrings, where it looks for the library and its errors when the
+library cannot be loaded.
 
-Run from outside the source tree, so that the package imported is the one
-installed:  python3 -m unittest discover -s tests
+Run with the package installed, from the folder of the source
+distribution, whose src/ keeps the package's source off the path, so that
+the package imported is the one installed:  python3 -m unittest discover
 """
 
 import ctypes
@@ -421,6 +423,17 @@ class WithoutNumpy(unittest.TestCase):
             "TestResults(failed=0, attempted=8)",
         ])
 
+    def test_a_package_built_without_numpy_where_numpy_is(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            _, site = installed_copy(scratch, os.path.dirname(library_file()))
+            for name in os.listdir(os.path.join(site, "tarnvelk")):
+                if name.startswith("_ufuncs.") and not name.endswith((".c", ".pyi")):
+                    os.remove(os.path.join(site, "tarnvelk", name))
+            run = run_without_hints(
+                "import tarnvelk\nf = tarnvelk.rel_disp_from_abs_accel_at_frequency\n"
+                "print(type(f).__name__, '%.6g' % f(10.0, 1.0))", site, scratch)
+        self.assertEqual((run.stdout, run.stderr), ("function 0.0977749\n", ""))
+
 
 class Loading(unittest.TestCase):
     def test_a_library_that_is_not_there_is_named(self):
@@ -438,13 +451,9 @@ class Loading(unittest.TestCase):
 
     def test_every_path_tried_is_named(self):
         with tempfile.TemporaryDirectory() as scratch:
-            prefix = os.path.join(scratch, "prefix")
-            site = os.path.join(prefix, "lib", "python3", "site-packages")
-            shutil.copytree(os.path.dirname(tarnvelk.__file__), os.path.join(site, "tarnvelk"))
-            environment = {k: v for k, v in os.environ.items()
-                           if k not in ("TARNVELK_LIBRARY", "LD_LIBRARY_PATH")}
-            run = subprocess.run([sys.executable, "-c", "import tarnvelk"], capture_output=True,
-                                 text=True, env=dict(environment, PYTHONPATH=site), cwd=scratch)
+            recorded = os.path.join(scratch, "recorded")
+            prefix, site = installed_copy(scratch, recorded)
+            run = run_without_hints("import tarnvelk", site, scratch)
         if run.returncode == 0:
             self.skipTest("the dynamic loader finds the library in the system's folders")
         self.assertIn("ImportError: tarnvelk: cannot load the tarnvelk shared library; tried ",
@@ -452,8 +461,58 @@ class Loading(unittest.TestCase):
         for folder in ("lib64", "lib", "bin"):
             self.assertIn(os.path.join(prefix, folder, "libtarnvelk.so.1") + " (not there)",
                           run.stderr)
+        self.assertIn(os.path.join(recorded, "libtarnvelk.so.1")
+                      + ", in the folder the package was built for (not there)", run.stderr)
         self.assertIn("libtarnvelk.so.1 by the dynamic loader's search", run.stderr)
-        self.assertIn("or set TARNVELK_LIBRARY to its path.", run.stderr)
+        self.assertIn("build the package with TARNVELK_LIBRARY_DIR set to its folder, or set"
+                      " TARNVELK_LIBRARY to its path.", run.stderr)
+
+    def test_the_folder_recorded_by_the_build_comes_before_the_loaders_search(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            recorded = os.path.join(scratch, "recorded folder")
+            os.mkdir(recorded)
+            shutil.copy(library_file(), os.path.join(recorded, "libtarnvelk.so.1"))
+            _, site = installed_copy(scratch, recorded)
+            run = run_without_hints("import tarnvelk; print(tarnvelk.library_path)", site,
+                                    scratch)
+        self.assertEqual(run.stdout, os.path.join(recorded, "libtarnvelk.so.1") + "\n",
+                         run.stderr)
+
+
+def installed_copy(scratch, recorded):
+    """The package copied into a prefix in the scratch folder, with no
+    library, and built for the folder recorded; the prefix and the folder
+    of its packages."""
+    prefix = os.path.join(scratch, "prefix")
+    site = os.path.join(prefix, "lib", "python3", "site-packages")
+    package = os.path.join(site, "tarnvelk")
+    shutil.copytree(os.path.dirname(tarnvelk.__file__), package,
+                    ignore=shutil.ignore_patterns("__pycache__"))
+    with open(os.path.join(package, "_library_dir.py"), "w") as f:
+        f.write("LIBRARY_DIR = %r\n" % recorded)
+    return prefix, site
+
+
+def run_without_hints(code, site, folder):
+    """Python running code, with the package from site and neither
+    TARNVELK_LIBRARY nor LD_LIBRARY_PATH."""
+    environment = {k: v for k, v in os.environ.items()
+                   if k not in ("TARNVELK_LIBRARY", "LD_LIBRARY_PATH")}
+    return subprocess.run([sys.executable, "-c", code], capture_output=True, text=True,
+                          env=dict(environment, PYTHONPATH=site), cwd=folder)
+
+
+def library_file():
+    """The file of the library the package loaded, also where the dynamic
+    loader found it by its name (the file mapped, libtarnvelk.so.1.x.y)."""
+    if os.path.isabs(tarnvelk.library_path):
+        return tarnvelk.library_path
+    with open("/proc/self/maps") as maps:
+        for line in maps:
+            path = line.split(maxsplit=5)[-1].strip()
+            if os.path.basename(path).startswith(tarnvelk.library_path + "."):
+                return path
+    raise AssertionError("%s is not among the files mapped" % tarnvelk.library_path)
 
 
 if __name__ == "__main__":

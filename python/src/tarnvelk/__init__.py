@@ -17,7 +17,11 @@ The library is looked for, in this order:
 2. in the prefix this package is installed in, under lib/<multiarch>,
    lib64, lib and bin (where ``cmake --install build --prefix PREFIX``
    puts it);
-3. by the dynamic loader's own search for its name (the system's folders,
+3. in the folder recorded when the package was built: the libdir of
+   tarnvelk.pc, as pkg-config found it then, or the folder that
+   TARNVELK_LIBRARY_DIR named (for a distribution whose packages each have
+   a folder of their own, such as Nix);
+4. by the dynamic loader's own search for its name (the system's folders,
    after ``ldconfig``; LD_LIBRARY_PATH).
 """
 
@@ -27,6 +31,8 @@ import os
 import sys
 from array import array
 from typing import TYPE_CHECKING, Callable, List, Sequence, Tuple, Union
+
+from tarnvelk._library_dir import LIBRARY_DIR
 
 __all__ = [
     "angular_frequency", "omega_squared", "rel_disp_from_abs_accel", "abs_accel_from_rel_disp",
@@ -51,8 +57,10 @@ _FUNCTIONS = (
 )
 
 
-def _prefix_candidates() -> List[str]:
-    """The library's paths in the prefix this package is installed in."""
+def _candidates() -> List[Tuple[str, str]]:
+    """The library's paths to try before the dynamic loader's search, each
+    with the words that name it: in the prefix this package is installed
+    in, then in the folder recorded when it was built."""
     # .../PREFIX/lib/pythonX.Y/site-packages/tarnvelk/__init__.py
     prefix = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(
         os.path.dirname(os.path.abspath(__file__))))))
@@ -62,7 +70,11 @@ def _prefix_candidates() -> List[str]:
         folders.append(os.path.join(prefix, "lib", multiarch))
     folders += [os.path.join(prefix, "lib64"), os.path.join(prefix, "lib"),
                 os.path.join(prefix, "bin")]
-    return [os.path.join(folder, _NAME) for folder in folders]
+    paths = [(os.path.join(folder, _NAME), os.path.join(folder, _NAME)) for folder in folders]
+    if LIBRARY_DIR is not None:
+        path = os.path.join(LIBRARY_DIR, _NAME)
+        paths.append((path, "%s, in the folder the package was built for" % path))
+    return paths
 
 
 def _load() -> Tuple[ctypes.CDLL, str]:
@@ -75,22 +87,23 @@ def _load() -> Tuple[ctypes.CDLL, str]:
                               " TARNVELK_LIBRARY to the path of %s, or unset it to have the"
                               " package look for it." % (given, error, _NAME)) from None
     tried = []
-    for path in _prefix_candidates():
+    for path, named in _candidates():
         if not os.path.isfile(path):
-            tried.append("%s (not there)" % path)
+            tried.append("%s (not there)" % named)
             continue
         try:
             return ctypes.CDLL(path), path
         except OSError as error:
-            tried.append("%s (%s)" % (path, error))
+            tried.append("%s (%s)" % (named, error))
     try:
         return ctypes.CDLL(_NAME), _NAME
     except OSError as error:
         tried.append("%s by the dynamic loader's search (%s)" % (_NAME, error))
     raise ImportError("tarnvelk: cannot load the tarnvelk shared library; tried " + "; ".join(tried)
                       + ". Install it into this prefix (cmake --install BUILD --prefix PREFIX"
-                      " --component lib) or into the system's folders, or set TARNVELK_LIBRARY"
-                      " to its path.")
+                      " --component lib) or into the system's folders, build the package with"
+                      " TARNVELK_LIBRARY_DIR set to its folder, or set TARNVELK_LIBRARY to its"
+                      " path.")
 
 
 def _functions(lib: ctypes.CDLL, path: str) -> List["ctypes._NamedFuncPointer"]:
@@ -260,7 +273,7 @@ def _ufuncs_if_numpy() -> bool:
     except ImportError:
         return False
     try:
-        from tarnvelk import _ufuncs
+        import tarnvelk._ufuncs as _ufuncs
     except ModuleNotFoundError as error:
         if error.name != "tarnvelk._ufuncs":
             raise

@@ -5,7 +5,8 @@ preset's array_relations, prints its table of nanoseconds per element (the
 array functions, the scalar chain through the shared library, the formula
 inline), the instructions per element of each under callgrind, and the
 Python package against numpy's formula (bench/python_arrays.py, run by
-PYTHON, /usr/bin/python3 unless given, which must have numpy).
+PYTHON, /usr/bin/python3 unless given, which must have numpy and Python's
+headers, python3-dev, to build the package's extension).
 
 usage: python3 bench/arrays.py [PYTHON]
        python3 bench/arrays.py --guard PROGRAM
@@ -17,6 +18,7 @@ usage: python3 bench/arrays.py [PYTHON]
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -68,8 +70,16 @@ def main():
                   for way in ("array", "chain", "inline")]
         print("| %s | %.1f | %.1f | %.1f |" % (name, *counts))
     print()
+    # The source tree's package, with its extension built for PYTHON.
+    package = os.path.join(BUILD, "python")
+    shutil.rmtree(package, ignore_errors=True)
+    shutil.copytree(os.path.join(ROOT, "python"), package,
+                    ignore=shutil.ignore_patterns("__pycache__", "build"))
+    subprocess.run([python, "setup.py", "-q", "build_ext", "--inplace"], cwd=package, check=True,
+                   stdout=subprocess.DEVNULL)
     subprocess.run([python, os.path.join(ROOT, "bench", "python_arrays.py"),
-                    os.path.join(BUILD, "libtarnvelk.so.1")], check=True)
+                    os.path.join(BUILD, "libtarnvelk.so.1"),
+                    "--package", os.path.join(package, "src")], check=True)
 
 
 if __name__ == "__main__":

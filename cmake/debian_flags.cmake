@@ -27,8 +27,11 @@ foreach(flags IN ITEMS CPPFLAGS CXXFLAGS LDFLAGS)
 		OUTPUT_VARIABLE deb_${flags} OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
 		COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
-string(APPEND CMAKE_CXX_FLAGS " ${deb_CPPFLAGS} ${deb_CXXFLAGS}"
-	" -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.")
+string(APPEND CMAKE_CXX_FLAGS " ${deb_CPPFLAGS} ${deb_CXXFLAGS}")
+# Each map an argument of its own, which a path with a space in it cannot
+# be in CMAKE_CXX_FLAGS, a command line's text.
+add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=."
+	"-ffile-prefix-map=${PROJECT_BINARY_DIR}=.")
 string(APPEND CMAKE_EXE_LINKER_FLAGS " ${deb_LDFLAGS}")
 string(APPEND CMAKE_SHARED_LINKER_FLAGS " ${deb_LDFLAGS}")
 string(APPEND CMAKE_MODULE_LINKER_FLAGS " ${deb_LDFLAGS}")

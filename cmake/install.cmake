@@ -28,49 +28,23 @@ else()
 endif()
 set(config_dir ${tarnvelk_libdir}/cmake/tarnvelk)
 
+# The GNU Octave functions' folder (octave/), where they are built.
+set(octave_dir "")
+if(TARGET tarnvelk_rel_disp_from_abs_accel_at_frequency)
+	set(octave_dir ${TARNVELK_OCTAVE_DIR})
+endif()
+
 # Uninstalling removes the folders an install made (cmake/install_time.cmake):
 # which of these, and of the folders above them, are missing is noted before
 # the first file goes in.
 set(install_time ${PROJECT_SOURCE_DIR}/cmake/install_time.cmake)
 if(NOT WIN32 AND PROJECT_IS_TOP_LEVEL)
 	install(CODE "include(\"${install_time}\")
-		tarnvelk_note_missing_folders(${program_dir} ${program_doc_dir}
-			${program_doc_dir}/examples ${CMAKE_INSTALL_DATAROOTDIR}/licenses/tarnvelk
-			${CMAKE_INSTALL_MANDIR}/man1
-			${CMAKE_INSTALL_MANDIR}/man3 ${CMAKE_INSTALL_INCLUDEDIR}/tarnvelk
-			${tarnvelk_libdir}/pkgconfig ${config_dir} ${tarnvelk_libdir}/tarnvelk/octave)")
-endif()
-
-# The README's pages, which go into doc/ beside it.
-file(GLOB doc_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/*.md)
-
-# Manual pages, and documents over 4 kB, compressed as Debian requires:
-# best compression, and no file name or time stamp, so that two builds of
-# the same text give the same bytes.  The README's pages go with it, all
-# alike.
-find_program(GZIP gzip)
-if(GZIP AND NOT WIN32)
-	set(compressed_docs "")
-	set(readme_pages "")
-	foreach(file IN ITEMS ${PROJECT_BINARY_DIR}/tarnvelk.1 ${PROJECT_BINARY_DIR}/tarnvelk.3
-			${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_SOURCE_DIR}/README.md
-			${doc_pages})
-		get_filename_component(name ${file} NAME)
-		add_custom_command(OUTPUT ${name}.gz
-			COMMAND ${GZIP} -9n -c ${file} > ${name}.gz
-			DEPENDS ${file} VERBATIM)
-		list(APPEND compressed_docs ${name}.gz)
-		if(file IN_LIST doc_pages)
-			list(APPEND readme_pages ${PROJECT_BINARY_DIR}/${name}.gz)
-		endif()
-	endforeach()
-	add_custom_target(tarnvelk_compressed_docs ALL DEPENDS ${compressed_docs})
-	set(man_page_suffix .gz)
-	set(readme ${PROJECT_BINARY_DIR}/README.md.gz)
-else()
-	set(man_page_suffix "")
-	set(readme ${PROJECT_SOURCE_DIR}/README.md)
-	set(readme_pages ${doc_pages})
+		tarnvelk_note_missing_folders(\"${program_dir}\" \"${program_doc_dir}\"
+			\"${program_doc_dir}/examples\" \"${CMAKE_INSTALL_DATAROOTDIR}/licenses/tarnvelk\"
+			\"${CMAKE_INSTALL_MANDIR}/man1\" \"${CMAKE_INSTALL_MANDIR}/man3\"
+			\"${CMAKE_INSTALL_INCLUDEDIR}/tarnvelk\" \"${tarnvelk_libdir}/pkgconfig\"
+			\"${config_dir}\" \"${octave_dir}\")")
 endif()
 
 # The program, its manual page and its documentation, where it is built.
@@ -78,81 +52,82 @@ if(TARGET tarnvelk)
 	include(${CMAKE_CURRENT_LIST_DIR}/install_program.cmake)
 endif()
 
-# The libraries, their headers, and the files that find them for CMake and
-# pkg-config, each library as chosen (TARNVELK_SHARED_LIBRARY,
-# TARNVELK_ARCHIVE) and in an export set of its own, so that the CMake
-# package finds either one alone.  The shared library itself goes alone
-# into component lib; the DLL goes beside the program, where Windows looks
-# for it.  Both libraries have the same headers, which go in with the
-# first library installed: CMake wants a rule for the other's too, so that
-# rule is in a component that nothing installs, and each header is
-# installed, and named in the manifest, once.
-set(headers_component dev)
+# The libraries, and the files that find them for CMake and pkg-config,
+# each library as chosen (TARNVELK_SHARED_LIBRARY, TARNVELK_ARCHIVE) and in
+# an export set of its own, so that the CMake package finds either one
+# alone.  The shared library itself goes alone into component lib; the DLL
+# goes beside the program, where Windows looks for it.  Each target names
+# the headers' folder as given, absolute or under the prefix.
 if(TARNVELK_ARCHIVE)
 	install(TARGETS tarnvelk_oscillator_relations EXPORT tarnvelk-archive-targets
 		ARCHIVE DESTINATION ${tarnvelk_libdir} COMPONENT dev
-		FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
+		INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 	install(EXPORT tarnvelk-archive-targets NAMESPACE tarnvelk:: DESTINATION ${config_dir}
 		COMPONENT dev)
-	set(headers_component headers_installed_with_the_archive EXCLUDE_FROM_ALL)
 endif()
 if(TARNVELK_SHARED_LIBRARY AND TARGET tarnvelk_shared)
 	install(TARGETS tarnvelk_shared EXPORT tarnvelk-shared-targets
 		ARCHIVE DESTINATION ${tarnvelk_libdir} COMPONENT dev
 		LIBRARY DESTINATION ${tarnvelk_libdir} COMPONENT lib NAMELINK_COMPONENT dev
 		RUNTIME DESTINATION ${program_dir} COMPONENT lib
-		FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT ${headers_component})
+		INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 	install(EXPORT tarnvelk-shared-targets NAMESPACE tarnvelk:: DESTINATION ${config_dir}
 		COMPONENT dev)
 	# A library put into one of the dynamic loader's folders is found once
 	# ldconfig has run (cmake/install_time.cmake).
 	if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
 		install(CODE "include(\"${install_time}\")
-			tarnvelk_after_library_install(${tarnvelk_libdir})" COMPONENT lib)
+			tarnvelk_after_library_install(\"${tarnvelk_libdir}\")" COMPONENT lib)
 	endif()
 endif()
-# The GNU Octave functions, where they are built (octave/), beside the
-# library, which they find two folders up.
-if(TARGET tarnvelk_rel_disp_from_abs_accel_at_frequency)
+install(FILES ${tarnvelk_headers} ${PROJECT_BINARY_DIR}/include/tarnvelk/version.h
+	DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarnvelk COMPONENT dev)
+if(octave_dir)
 	install(TARGETS tarnvelk_rel_disp_from_abs_accel_at_frequency
 		tarnvelk_abs_accel_from_rel_disp_at_frequency
-		LIBRARY DESTINATION ${tarnvelk_libdir}/tarnvelk/octave COMPONENT octave)
+		LIBRARY DESTINATION ${octave_dir} COMPONENT octave)
 endif()
+
+# The CMake package finds the libraries in their folder, as given if
+# absolute, so that the package's own files may move to another prefix (as
+# Nix moves them into a -dev output); else under the prefix, which it works
+# out from its own place, wherever the install was put.
+if(IS_ABSOLUTE "${tarnvelk_libdir}")
+	set(tarnvelk_config_libdir "${tarnvelk_libdir}")
+else()
+	set(tarnvelk_config_libdir "\${CMAKE_CURRENT_LIST_DIR}/../..")
+endif()
+configure_file(cmake/tarnvelk-config.cmake.in tarnvelk-config.cmake @ONLY)
 include(CMakePackageConfigHelpers)
 write_basic_package_version_file(tarnvelk-config-version.cmake
 	COMPATIBILITY SameMajorVersion)
-install(FILES cmake/tarnvelk-config.cmake
+install(FILES ${PROJECT_BINARY_DIR}/tarnvelk-config.cmake
 	${PROJECT_BINARY_DIR}/tarnvelk-config-version.cmake
 	DESTINATION ${config_dir} COMPONENT dev)
 
 if(NOT WIN32)
-	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.3${man_page_suffix}
+	install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.3
 		DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
 	# tarnvelk.pc names the prefix, which is known only when the files are
 	# installed.
 	configure_file(cmake/install_pkg_config.cmake.in install_pkg_config.cmake @ONLY)
 	install(SCRIPT ${PROJECT_BINARY_DIR}/install_pkg_config.cmake COMPONENT dev)
 
-	# The licence, where users and the tools of Arch and Fedora look for
-	# it, in an install of everything, which names no component.
-	install(FILES LICENSE DESTINATION ${program_doc_dir})
+	# The licence, once, where Arch and Fedora keep licences, in an install
+	# of everything, which names no component.
 	install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/licenses/tarnvelk)
 
 	# What Debian wants in each .deb instead: the licence in its
 	# machine-readable form and the changelog, under the package's own
 	# documentation folder, installed only by cpack, which names the
 	# components.
-	set(changelog "")
-	if(GZIP)
-		set(changelog ${PROJECT_BINARY_DIR}/changelog.gz)
-	endif()
-	install(FILES packaging/copyright ${changelog} DESTINATION ${program_doc_dir}
+	install(FILES packaging/copyright packaging/changelog DESTINATION ${program_doc_dir}
 		COMPONENT program EXCLUDE_FROM_ALL)
-	install(FILES packaging/copyright ${changelog}
+	install(FILES packaging/copyright packaging/changelog
 		DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libtarnvelk1
 		COMPONENT lib EXCLUDE_FROM_ALL)
 	set(dev_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/libtarnvelk-dev)
-	install(FILES packaging/copyright ${changelog} DESTINATION ${dev_doc_dir}
+	install(FILES packaging/copyright packaging/changelog DESTINATION ${dev_doc_dir}
 		COMPONENT dev EXCLUDE_FROM_ALL)
 	install(FILES doc/examples/displacement.c DESTINATION ${dev_doc_dir}/examples
 		COMPONENT dev EXCLUDE_FROM_ALL)
@@ -203,7 +178,7 @@ endif()
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION})
 set(CPACK_SOURCE_IGNORE_FILES "^${PROJECT_SOURCE_DIR}/build/" "^${PROJECT_BINARY_DIR}/"
-	"/\\.git$" "/\\.git/" "/web/node_modules/")
+	"/[.]git$" "/[.]git/" "/web/node_modules/")
 set(CPACK_PACKAGE_VENDOR "The tarnvelk authors")
 set(CPACK_PACKAGE_CONTACT "The tarnvelk authors <tarnvelk@example.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -212,6 +187,14 @@ set(CPACK_STRIP_FILES ON)
 # Whatever the umask of the user who packages.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE
 	OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# Debian wants manual pages, changelogs and documents over 4 kB compressed
+# in its packages: cpack compresses them as it makes the .debs
+# (cmake/deb_compress.cmake), while other installs leave them as they are,
+# for their own packaging to compress as it does.
+find_program(GZIP gzip)
+set(CPACK_TARNVELK_GZIP ${GZIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_compress.cmake)
 
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 # Debian links its programs against the system's libraries, so that a

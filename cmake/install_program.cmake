@@ -49,11 +49,30 @@ if(WIN32)
 	return()
 endif()
 
-install(FILES ${readme} DESTINATION ${program_doc_dir} COMPONENT program)
-# The pages the README links to and the charts it shows, beside it (the
-# links name them in doc/, as in the source tree); the web page's
-# screenshot is of no use without the page.
+# What the README links to in doc/ is installed beside it where a user of
+# the program or the library reads it: the library, performance and
+# reliability pages.  Those about building (the .debs, the cross builds,
+# the web page, a release) stay in the source tree, and the installed
+# README names them there instead of linking to what is not installed.
+set(installed_pages library performance reliability)
+set(readme_pages "")
+foreach(page IN LISTS installed_pages)
+	list(APPEND readme_pages ${PROJECT_SOURCE_DIR}/doc/${page}.md)
+endforeach()
+string(REPLACE ";" "," pages "${installed_pages}")
+add_custom_command(OUTPUT README.md
+	COMMAND ${CMAKE_COMMAND} -D "readme=${PROJECT_SOURCE_DIR}/README.md"
+		-D "out=${PROJECT_BINARY_DIR}/README.md" -D "pages=${pages}"
+		-P ${PROJECT_SOURCE_DIR}/cmake/installed_readme.cmake
+	DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/cmake/installed_readme.cmake
+	VERBATIM)
+add_custom_target(tarnvelk_installed_readme ALL DEPENDS README.md)
+
+install(FILES ${PROJECT_BINARY_DIR}/README.md DESTINATION ${program_doc_dir} COMPONENT program)
+# The pages and the charts the README shows, beside it (its links name
+# them in doc/, as in the source tree); the web page's screenshot is of no
+# use without the page.
 install(FILES ${readme_pages} doc/acceleration_chart.svg doc/displacement_chart.svg
 	DESTINATION ${program_doc_dir} COMPONENT program)
-install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.1${man_page_suffix}
+install(FILES ${PROJECT_BINARY_DIR}/tarnvelk.1
 	DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)

@@ -30,7 +30,7 @@ function(tarnvelk_install_root result)
 endfunction()
 
 # usage: tarnvelk_note_missing_folders(FOLDER...), each relative to the
-# prefix or absolute.  Sets tarnvelk_missing_folders to those that do not
+# prefix or absolute (under DESTDIR, if set), or empty for none.  Sets tarnvelk_missing_folders to those that do not
 # exist yet, with every missing folder above them.
 function(tarnvelk_note_missing_folders)
 	set(missing "")
@@ -39,8 +39,11 @@ function(tarnvelk_note_missing_folders)
 	foreach(folder IN LISTS ARGN)
 		if(NOT recorded)
 			break()
-		endif()
-		if(NOT IS_ABSOLUTE "${folder}")
+		elseif(folder STREQUAL "")
+			continue()
+		elseif(IS_ABSOLUTE "${folder}")
+			set(folder "$ENV{DESTDIR}${folder}")
+		else()
 			set(folder "${root}/${folder}")
 		endif()
 		cmake_path(SET folder NORMALIZE "${folder}")

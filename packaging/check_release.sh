@@ -19,22 +19,24 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 lintian --fail-on error,warning --info "$release"/*.deb
 
-# usage: same_bytes EMULATOR_WORDS PROGRAM
+# usage: run_batch DIRECTION PACKAGE PROGRAM: PROGRAM, from PACKAGE, on the
+# batch, under the emulator of the machine that the package's name says.
+run_batch() {
+	native=$source/tests/same_as_native.sh
+	case ${2##*/} in
+	*arm64* | *aarch64*) sh "$native" "$1" qemu-aarch64-static -L /usr/aarch64-linux-gnu "$3" ;;
+	*i386* | *i686*) sh "$native" "$1" qemu-i386-static -L /usr/i686-linux-gnu "$3" ;;
+	*win64*) sh "$native" "$1" sh "$source/cmake/wine-run.sh" "$3" ;;
+	*) sh "$native" "$1" "$3" ;;
+	esac
+}
+
+# usage: same_bytes PACKAGE PROGRAM
 same_bytes() {
 	for direction in 1 2; do
-		# The emulator's words are split on purpose.
-		sh "$source/tests/same_as_native.sh" "$direction" $1 "$2" ||
-			{ echo "$2 does not print the batch's bytes"; exit 1; }
+		run_batch "$direction" "$1" "$2" || { echo "$2 does not print the batch's bytes"; exit 1; }
 	done
 	programs=$((programs + 1))
-}
-emulator() {
-	case $1 in
-	*amd64* | *x86_64*) echo "" ;;
-	*arm64* | *aarch64*) echo "qemu-aarch64-static -L /usr/aarch64-linux-gnu" ;;
-	*i386* | *i686*) echo "qemu-i386-static -L /usr/i686-linux-gnu" ;;
-	*win64*) echo "sh $source/cmake/wine-run.sh" ;;
-	esac
 }
 
 # usage: links_hold README: each picture README shows and each page it
@@ -65,7 +67,7 @@ for deb in "$release"/*.deb; do
 		esac
 		hardening-check --nofortify --nocfprotection "$program"
 		hardened=$((hardened + 1))
-		same_bytes "$(emulator "$deb")" "$program"
+		same_bytes "$deb" "$program"
 	done
 done
 for archive in "$release"/*.tar.gz "$release"/*.zip; do
@@ -83,6 +85,6 @@ for archive in "$release"/*.tar.gz "$release"/*.zip; do
 		links_hold "$root"/*/README.md
 		;;
 	esac
-	same_bytes "$(emulator "$archive")" "$(find "$root" -type f \( -path '*/bin/tarnvelk' -o -name tarnvelk.exe \))"
+	same_bytes "$archive" "$(find "$root" -type f \( -path '*/bin/tarnvelk' -o -name tarnvelk.exe \))"
 done
 echo "ci: lintian found nothing in the .debs; hardening-check passed $hardened programs; $programs programs print the batch's bytes; the archives' READMEs hold"

@@ -17,7 +17,10 @@
 # SOURCE_DATE_EPOCH (the time of the latest entry of packaging/changelog
 # unless set), the build paths are mapped away, and archive members are
 # sorted, owned by root and stamped with that time.
-# Each build's log is in build/release/NAME.log.
+# It writes nothing into the source tree, which may be read-only, and
+# needs git only in a clone (one with .git): the builds go into a scratch
+# folder of their own, which is removed when the release is made, and kept
+# when it fails, with each build's log in it as NAME.log.
 # usage: packaging/release.sh DIR
 set -euo pipefail
 
@@ -32,7 +35,6 @@ if [ -e "$1" ] && [ ! -d "$1" ]; then
 fi
 mkdir -p "$1"
 out=$(cd "$1" && pwd)
-work=$source/build/release
 if [ "$out" = "$source" ]; then
 	echo "release.sh: $1 is the source tree; name a folder for the release alone" >&2
 	exit 1
@@ -75,13 +77,15 @@ fi
 zip_members=(tarnvelk.exe tarnvelk.dll 'libtarnvelk*.dll.a' tarnvelk.h tarnvelk.html
 	README.txt manual.html manual.css LICENSE.txt)
 
-# The tools, each with the Debian package that has it.
-tools=(cmake:cmake make:make g++:g++ git:git gzip:gzip tar:tar zip:zip unzip:unzip
+# The tools, each with the Debian package that has it; git lists the files
+# of a clone, and a tree unpacked from the source tarball has no .git.
+tools=(cmake:cmake make:make g++:g++ gzip:gzip tar:tar zip:zip unzip:unzip
 	sha256sum:coreutils file:file mandoc:mandoc dpkg-buildflags:dpkg-dev dpkg-shlibdeps:dpkg-dev
 	dpkg-parsechangelog:dpkg-dev dpkg-deb:dpkg objcopy:binutils aarch64-linux-gnu-g++:g++-aarch64-linux-gnu
 	i686-linux-gnu-g++:g++-i686-linux-gnu
 	x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
 	x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64 emcc:emscripten)
+[ ! -e "$source/.git" ] || tools+=(git:git)
 missing=()
 for tool in "${tools[@]}"; do
 	command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
@@ -96,12 +100,19 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
 fi
 export SOURCE_DATE_EPOCH
 
-rm -rf "$work"
-mkdir -p "$work"
+work=$(mktemp -d "${TMPDIR:-/tmp}/tarnvelk-release.XXXXXX")
+finished() {
+	if (($1 == 0)); then
+		rm -rf "$work"
+	else
+		echo "release.sh: its builds and their logs are kept in $work" >&2
+	fi
+}
+trap 'finished $?' EXIT
 
 # usage: build NAME CMAKE_ARGUMENT...
-# Configures and builds the program alone in build/release/NAME.  Paths in
-# the objects are relative to the source tree, whatever its place.
+# Configures and builds the program alone in NAME of the scratch folder.
+# Paths in the objects are relative to the source tree, whatever its place.
 build() {
 	local name=$1
 	shift
@@ -116,7 +127,9 @@ build() {
 		exit 1
 	}
 }
-prefix_map="-ffile-prefix-map=$source=."
+# A flag in CMAKE_CXX_FLAGS is a word of a command line, so a space in
+# the tree's path is escaped as for the shell.
+prefix_map="-ffile-prefix-map=$(printf %q "$source")=."
 
 # usage: deb NAME DEBIAN_ARCH [CMAKE_ARGUMENT...]
 # The .debs of a dynamically linked build with Debian's flags, hardening
@@ -154,14 +167,12 @@ package_debs() {
 # The program's component as installed, in a tarball, with the licence and
 # the README on top, where someone who unpacks it looks first; the README's
 # pictures and pages are in doc/ beside it, as it says, through a link to
-# the folder where they are installed, the pages unpacked for its links to
-# find them.
+# the folder where they are installed.
 tarball() {
 	local stage=$work/$1-stage
 	cmake --install "$work/$1" --component program --prefix "$stage/$2" --strip \
 		>>"$work/$1.log"
-	gzip -d "$stage/$2"/share/doc/tarnvelk/*.md.gz
-	cp "$source/LICENSE" "$source/README.md" "$stage/$2/"
+	cp "$source/LICENSE" "$stage/$2/share/doc/tarnvelk/README.md" "$stage/$2/"
 	ln -s share/doc/tarnvelk "$stage/$2/doc"
 	deterministic_tar "$stage" "$2" >"$out/$2.tar.gz"
 }

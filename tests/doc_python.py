@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Checks what the library's documentation says of Python and of accuracy:
-its numpy example prints what it shows, and its numpy lines give the
+its numpy example prints what it shows, and warns as it says; its example
+on a dask cluster prints what it shows; and its numpy lines give the
 library's bits over a million random cases, where the expressions it warns
 against do not; and so do the C lines of the manual page, compiled with the
-C compiler as a user would.
+C compiler as a user would.  The package is the source tree's, its
+extension built in a scratch folder.
 
 usage: doc_python.py DOCUMENT MANUAL_PAGE PACKAGE_DIR LIBRARY CC
 """
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -25,11 +28,49 @@ def fenced_block(text, heading, language=""):
 
 def check_example(doc, env):
     code, end = fenced_block(doc, "## Python with numpy", "python")
-    expected, _ = fenced_block(doc[end:], "prints")
+    expected, end_of_output = fenced_block(doc[end:], "prints")
     run = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, env=env)
     if run.stdout != expected or run.returncode != 0:
         return ["the Python example prints\n%s%s\nnot\n%s" % (run.stdout, run.stderr, expected)]
+    warning = re.search(r"warns[^`]*`([^`]*)`", doc[end + end_of_output:]).group(1)
+    if " ".join(warning.split()) not in run.stderr:
+        return ["the Python example does not warn %r but\n%s" % (warning, run.stderr)]
     return []
+
+
+def check_cluster_example(doc, env):
+    try:
+        import dask.distributed  # noqa: F401
+    except ImportError:
+        print("skipped: the example on a dask cluster (Debian: python3-dask, python3-distributed)")
+        return []
+    code, end = fenced_block(doc, "## Beyond one machine", "python")
+    expected, _ = fenced_block(doc[end:], "prints")
+    with tempfile.TemporaryDirectory() as scratch:
+        # Its workers import the example's module as __mp_main__.
+        example = os.path.join(scratch, "cluster.py")
+        with open(example, "w") as f:
+            f.write(code)
+        run = subprocess.run([sys.executable, example], capture_output=True, text=True, env=env,
+                             cwd=scratch)
+    if run.stdout != expected or run.returncode != 0:
+        return ["the example on a dask cluster prints\n%s%s\nnot\n%s"
+                % (run.stdout, run.stderr, expected)]
+    return []
+
+
+def build_package(package, scratch):
+    """The folder of the package, with its extension built, in a copy of
+    its source in the scratch folder."""
+    built = os.path.join(scratch, "python")
+    shutil.copytree(package, built, ignore=shutil.ignore_patterns("__pycache__", "build"))
+    # writable also where the source tree is read-only
+    for folder, _, files in os.walk(built):
+        for name in [folder] + [os.path.join(folder, f) for f in files]:
+            os.chmod(name, os.stat(name).st_mode | 0o200)
+    subprocess.run([sys.executable, "setup.py", "-q", "build_ext", "--inplace"], cwd=built,
+                   check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(built, "src")
 
 
 def check_accuracy(doc):
@@ -121,15 +162,22 @@ def main():
     except ImportError:
         print("skipped: %s has no numpy (Debian: python3-numpy)" % sys.executable)
         sys.exit(77)
+    import sysconfig
+    if not os.path.isfile(os.path.join(sysconfig.get_paths()["include"], "Python.h")):
+        print("skipped: %s has no headers to build the package's extension with (Debian:"
+              " python3-dev)" % sys.executable)
+        sys.exit(77)
     with open(document) as f:
         doc = f.read()
-    env = dict(os.environ, TARNVELK_LIBRARY=library,
-               PYTHONPATH=package)
-    os.environ["TARNVELK_LIBRARY"] = library
-    sys.path.insert(0, package)
     with open(manual_page) as f:
         manual = f.read()
-    failures = check_example(doc, env) + check_accuracy(doc) + check_c_lines(manual, cc)
+    with tempfile.TemporaryDirectory() as scratch:
+        package = build_package(package, scratch)
+        env = dict(os.environ, TARNVELK_LIBRARY=library, PYTHONPATH=package)
+        os.environ["TARNVELK_LIBRARY"] = library
+        sys.path.insert(0, package)
+        failures = (check_example(doc, env) + check_cluster_example(doc, env)
+                    + check_accuracy(doc) + check_c_lines(manual, cc))
     for failure in failures:
         print(failure)
     sys.exit(1 if failures else 0)

@@ -2,14 +2,15 @@
 # SPDX-License-Identifier: MIT
 # cpack run straight after configuring builds the program before it packages
 # it, and after a source edit packages the rebuilt program, not the old one.
-# It edits a copy of the source tree, configured with the preset deb, which
-# the README's .deb steps use.
+# It edits a copy of the source tree, under a path with a space, configured
+# with the preset deb, which the README's .deb steps use.
 # usage: fresh_cpack_test.sh [SOURCE_DIR]
 set -eu
 source=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-copy=$scratch/source
+# A path with a space in it, as a user's folder may have.
+copy="$scratch/source tree"
 build=$copy/build/deb
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-2}"
 

@@ -4,7 +4,8 @@
 // displacement in inches, acceleration in G and 1 G = 386 in/s^2.
 //
 // Every result is the same double on every platform, NaNs included: a NaN
-// operand comes out unchanged (the first one, if both are NaNs), and a NaN
+// operand comes out unchanged (of two, the quantity's: the first argument
+// of the conversions, the second of those from the frequency), and a NaN
 // made by an invalid operation such as 0/0 is the negative quiet NaN.  On
 // 32-bit x86 alone a double comes back in an x87 register, which makes a
 // signalling NaN quiet on its way out; no reply the program reads is one.

@@ -8,11 +8,15 @@
  *
  * Each function gives exactly the double its C++ namespace counterpart in
  * tarnvelk/oscillator_relations.h gives, on every platform: a NaN operand
- * comes out unchanged (the first one, if both are NaNs), and a NaN made by
- * an invalid operation such as 0/0 is the negative quiet NaN.  (On 32-bit
- * x86 a double comes back in an x87 register, which makes a signalling NaN
- * quiet, from either interface alike.)  The functions are pure,
- * thread-safe, and never fail or print. */
+ * comes out unchanged, and a NaN made by an invalid operation such as 0/0
+ * is the negative quiet NaN.  Of two NaN operands the quantity's comes out
+ * (the acceleration's or the displacement's, never the frequency's or
+ * omega_n_sq's): the first argument of the two conversions, the second of
+ * the functions from the frequency.  (On 32-bit x86 a double comes back in
+ * an x87 register, which makes a signalling NaN quiet, from either
+ * interface alike.)  A program linked with -ffast-math flushes subnormal
+ * numbers to zero, and so gets other results where a step is subnormal.
+ * The functions are pure, thread-safe, and never fail or print. */
 #ifndef TARNVELK_TARNVELK_H
 #define TARNVELK_TARNVELK_H
 

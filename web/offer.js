@@ -58,9 +58,9 @@ async function consider(id, kept) {
 	if (kept === null) {
 		release(storage.claims, id);
 	} else if (!sound_session(kept)) {
+		hooks.note('A session kept by another version of this page could not be read, and was dropped.');
 		await forget_records(storage.store, id);
 		release(storage.claims, id);
-		hooks.note('A session kept by another version of this page could not be read, and was dropped.');
 	} else if (!worth_offering(kept)) {
 		await forget_records(storage.store, id);
 		release(storage.claims, id);

@@ -49,6 +49,8 @@ const page = {
 	saved_lines: 0,
 	// What the question "discard them?" is about: { then }.
 	asking: null,
+	// Whether the reply field is in view, which keeps it there.
+	reply_in_view: true,
 	// The advice on the lines of the last paste or file, and how many of
 	// them were not read.
 	advice: '',
@@ -122,6 +124,8 @@ function settle(session, summary) {
 			element('question').textContent = latest;
 		if (!screen_has_focus())
 			reply.focus({ preventScroll: true });
+		if (!page.reply_in_view)
+			reply.scrollIntoView({ block: 'nearest' });
 		announce(latest !== '' && summary !== '' ? latest + '\n' + summary : latest + summary);
 	} else {
 		const ended = element('ended-text');
@@ -372,13 +376,12 @@ function set_up_page() {
 	set_up_buttons();
 	// A window made narrower and wider again, or a phone's keyboard coming
 	// up, moves the text; the reply field stays in view if it was.
-	let reply_in_view = true;
 	new IntersectionObserver((entries) => {
-		reply_in_view = entries[entries.length - 1].isIntersecting;
+		page.reply_in_view = entries[entries.length - 1].isIntersecting;
 	}).observe(element('reply'));
 	addEventListener('resize', () => {
 		resized();
-		if (reply_in_view)
+		if (page.reply_in_view)
 			element('reply').scrollIntoView({ block: 'nearest' });
 	});
 }

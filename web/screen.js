@@ -129,16 +129,23 @@ export function draw() {
 	if (key === screen.drawn)
 		return;
 	screen.drawn = key;
-	screen.area.style.height = height + 'px';
-	screen.rows_area.style.height = height + 'px';
-	screen.space.style.height = Math.max(0, range - height) + 'px';
+	// The scroll offset is read before anything is changed, so that the
+	// browser need not lay the page out again to give it; sizes are set
+	// only where they change.
+	const scrolled_now = screen.area.scrollTop;
+	const set = (element, px) => {
+		if (element.style.height !== px)
+			element.style.height = px;
+	};
+	set(screen.area, height + 'px');
+	set(screen.rows_area, height + 'px');
+	set(screen.space, Math.max(0, range - height) + 'px');
 	const last = last_top_row();
 	const scroll = total * screen.row_px <= scroll_cap_px ? screen.top_row * screen.row_px
 		: Math.round(screen.top_row / last * (range - height));
-	if (Math.abs(screen.area.scrollTop - scroll) >= 1) {
+	if (Math.abs(scrolled_now - scroll) >= 1) {
 		screen.area.scrollTop = scroll;
-		// The browser may round it: its own value is the one to know again.
-		screen.set_scroll = screen.area.scrollTop;
+		screen.set_scroll = scroll;
 	}
 	const rows = document.createDocumentFragment();
 	for (const row of rows_from(screen.text, screen.columns, screen.top_row, shown))
@@ -148,10 +155,12 @@ export function draw() {
 }
 
 // A scroll by the scroll bar, touch or the browser's keys; not the one the
-// page made itself.
+// page made itself, which the browser may have rounded.  A scroll that
+// comes to the row already at the top draws nothing again, so that a
+// selection in the rows drawn stays.
 function scrolled() {
 	const scroll = screen.area.scrollTop;
-	if (Math.abs(scroll - screen.set_scroll) < 1)
+	if (Math.abs(scroll - screen.set_scroll) < 2)
 		return;
 	screen.set_scroll = -1;
 	const total = rows_total();

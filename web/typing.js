@@ -43,7 +43,6 @@ export function entered_shown() {
 	if (reply.value.startsWith(entered))
 		reply.value = reply.value.slice(entered.length);
 	entered = '';
-	reply.scrollIntoView({ block: 'nearest' });
 }
 
 // Lines the program read, the newest last, for Up and Down.

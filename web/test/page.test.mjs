@@ -80,13 +80,14 @@ async function wait_for_storage(page) {
 	}
 }
 
-// The page once it offers, as the newest session kept, one that matches:
-// a page reloaded may let go of its session a moment after the new page
-// has looked, which then offers it.
-async function offered_after_reload(page, newest) {
+// The page once it offers, as the newest session kept, one that matches,
+// and shows a note where one is awaited: a page reloaded may let go of its
+// session a moment after the new page has looked, which then offers it,
+// and each copy kept is looked at in turn.
+async function offered_after_reload(page, newest, { note = false } = {}) {
 	for (const given_up = Date.now() + 30000; ;) {
 		const shown = await wait_for_storage(page);
-		if (newest.test(shown.kept.split('\n')[0]) || Date.now() > given_up)
+		if (newest.test(shown.kept.split('\n')[0]) && (!note || shown.note !== '') || Date.now() > given_up)
 			return shown;
 		await new Promise((resolve) => setTimeout(resolve, 50));
 	}
@@ -403,7 +404,7 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 				};
 			}));
 			await page.reload();
-			const damaged = await offered_after_reload(page, /: 1,001 cases run/);
+			const damaged = await offered_after_reload(page, /: 1,001 cases run/, { note: true });
 			assert.equal(damaged.note, 'A session kept by another version of this page could not be read, and was dropped.');
 			assert.match(damaged.kept.split('\n')[0], /^From .*: 1,001 cases run, /);
 		}));

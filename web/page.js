@@ -26,7 +26,7 @@ import { forget_kept, input_done, keep_saved, leave_kept, new_keeping, new_stora
 import { byte_lines, file_lines, lines_from_kept, text_lines } from './lines.js';
 import { announce, hide_note, show_advice, show_note } from './notes.js';
 import { look_for_kept, set_up_offer, take_from_offer } from './offer.js';
-import { load_program, new_instance, result_text } from './program.js';
+import { load_program, new_instance, result_text, run_apart } from './program.js';
 import { set_up_results } from './results_view.js';
 import { save_text, file_name } from './saving.js';
 import { draw, measure, question_text, resized, screen_has_focus, set_up_screen, show_text } from './screen.js';
@@ -40,6 +40,9 @@ const element = (id) => document.getElementById(id);
 const root = document.documentElement;
 
 const page = {
+	// The program, compiled once, and the instance that runs the session on
+	// the screen; another can be made from it (program.js, run_apart).
+	program: null,
 	instance: null,
 	storage: null,
 	session: null,
@@ -412,6 +415,15 @@ function test_hooks() {
 			start_over({ forget: true });
 			feed(byte_lines(lines));
 		},
+		// A text's lines run by an instance of the program apart from the
+		// session: what it wrote, as text, its cases and its lines read, and
+		// how long making the instance and running took.
+		async run_apart(text) {
+			const began = performance.now();
+			const { screen, cases, lines_read, exit_status } = await run_apart(page.program, text_lines(text));
+			return { screen: new TextDecoder().decode(screen), cases: cases.length / 3, lines_read, exit_status,
+				ms: performance.now() - began };
+		},
 		// Each handing over of lines takes at least this long, so that a
 		// test can stop a batch by hand in a loaded browser.
 		slow_down(ms) {
@@ -429,7 +441,8 @@ function storage_refused(why) {
 
 export async function start_page(factory, wasm_bytes) {
 	try {
-		page.instance = await new_instance(await load_program(factory, wasm_bytes));
+		page.program = await load_program(factory, wasm_bytes);
+		page.instance = await new_instance(page.program);
 	} catch {
 		element('rows').textContent = 'The calculator could not start in this browser.';
 		return;

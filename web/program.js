@@ -85,3 +85,30 @@ export function result_text(instance, value) {
 		text += String.fromCharCode(module.HEAPU8[i]);
 	return text.trim();
 }
+
+// Runs all the lines of a source (web/lines.js) in an instance of its own,
+// beside any other, as a dry run of a file or a paste before the session
+// on the screen reads it: what the program wrote with the lines echoed
+// (UTF-8 bytes), its cases, the lines it read and its exit status, null
+// while it would still wait.
+export async function run_apart(program, source) {
+	const instance = await new_instance(program);
+	start_session(instance);
+	const pieces = [take_screen(instance)];
+	for (let batch; waits(instance) && (batch = source.next()) !== null;) {
+		hand_lines(instance, batch);
+		pieces.push(take_screen(instance));
+	}
+	const size = pieces.reduce((sum, { screen }) => sum + screen.length, 0);
+	const screen = new Uint8Array(size);
+	let at = 0;
+	let lines_read = 0;
+	const cases = [];
+	for (const piece of pieces) {
+		screen.set(piece.screen, at);
+		at += piece.screen.length;
+		lines_read += piece.echo_starts.length;
+		cases.push(...piece.cases);
+	}
+	return { screen, cases, lines_read, exit_status: instance.exit_status };
+}

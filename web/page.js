@@ -242,6 +242,9 @@ async function restore(id, kept) {
 	}
 	const keeping = new_keeping(page.storage, id, read.kept);
 	start_over({ forget: unsaved(), keeping });
+	if (read.kept.feeding)
+		show_note('This session was cut short: ' + read.kept.lines_read.toLocaleString('en') + ' of the ' +
+			read.kept.lines_given.toLocaleString('en') + ' lines given had been read, and those are read again.');
 	const session = page.session;
 	session.kept_through = read.kept.lines_read;
 	page.saved_lines = Math.max(0, read.kept.saved_lines);

@@ -245,7 +245,7 @@ const chromium_args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--n
 
 // Chromium and Firefox through puppeteer-core.  Firefox takes its colour
 // scheme from a preference, so a dark page needs a browser of its own.
-async function launch_puppeteer({ scheme, downloads, profile, lang, refuse_downloads }) {
+async function launch_puppeteer({ scheme, downloads, profile, lang, refuse_downloads, no_web_locks }) {
 	const firefox = engine === 'firefox';
 	const browser = await puppeteer.launch({
 		browser: firefox ? 'firefox' : 'chrome',
@@ -279,6 +279,9 @@ async function launch_puppeteer({ scheme, downloads, profile, lang, refuse_downl
 		async open(url, { width = 760, height = 600 } = {}) {
 			const page = await browser.newPage();
 			await page.setViewport({ width, height });
+			// A browser without Web Locks, as older ones are.
+			if (no_web_locks)
+				await page.evaluateOnNewDocument(() => { delete Navigator.prototype.locks; });
 			if (!firefox && downloads) {
 				await page.exposeFunction('tarnvelk_test_save', (name, base64) =>
 					writeFileSync(path.join(downloads, name), Buffer.from(base64, 'base64')));
@@ -553,7 +556,8 @@ async function launch_webkit({ scheme, downloads }) {
 // browser refuses every download (Chromium); profile: a folder the browser
 // keeps its profile in, storage included, from one launch to the next
 // (Chromium and Firefox; WebKitGTK's automation keeps nothing); lang: the
-// reader's language (Chromium).
+// reader's language (Chromium); no_web_locks: pages without Web Locks
+// (Chromium and Firefox).
 export function launch(options = {}) {
 	return engine === 'webkit' ? launch_webkit(options) : launch_puppeteer(options);
 }

@@ -123,6 +123,29 @@ describe(`tarnvelk.html in ${engine}, sessions kept`, () => {
 		await c.close();
 	});
 
+	// Where the browser has no Web Locks, the tabs ask one another over a
+	// BroadcastChannel.  Here a tab does not wait for another to let go: a
+	// tab opened later offers the session.
+	test('without Web Locks too, a session open in one tab is not offered in another',
+		{ skip: engine === 'webkit' && 'WebDriver gives no way to take Web Locks away before the page runs' }, async () => {
+			const lockless = await launch({ no_web_locks: true });
+			try {
+				const a = await fresh_page(lockless);
+				assert.equal(await a.evaluate(() => typeof navigator.locks), 'undefined');
+				await a.type_reply('1 10 1');
+				const b = await lockless.open(file_url);
+				await looked(b);
+				assert.deepEqual(await offer_of(b), [], 'the session open in the first tab was offered');
+				await a.close();
+				await b.close();
+				const c = await lockless.open(file_url);
+				await offered(c, /1 case run, at 10 Hz and 1 G\.$/);
+				await c.check();
+			} finally {
+				await lockless.close();
+			}
+		});
+
 	test('"Restore" over replies not saved asks first, as "Start again" does', async () => {
 		const first = await fresh_page();
 		await first.type_reply('1 10 1');
@@ -277,6 +300,7 @@ describe(`tarnvelk.html in ${engine}, sessions kept`, () => {
 		const restored = await state_of(other);
 		assert.equal(restored.lines, read);
 		assert.equal(restored.state, 'waiting');
+		assert.equal(restored.note, `This session was cut short: ${read.toLocaleString('en')} of the 300,001 lines given had been read, and those are read again.`);
 		await other.check();
 		await other.close();
 	});

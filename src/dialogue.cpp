@@ -89,10 +89,12 @@ bool run_case(dialogue_io &io, dialogue_state &st)
 		if (!ask_real(io, ask_accel, st.abs_accel_g))
 			return false;
 		st.rel_disp_in = rel_disp_from_abs_accel(st.abs_accel_g, st.omega_n_sq);
+		platform_note_case(st.natural_freq_hz, st.abs_accel_g, st.rel_disp_in, true);
 	} else {
 		if (!ask_real(io, ask_disp, st.rel_disp_in))
 			return false;
 		st.abs_accel_g = abs_accel_from_rel_disp(st.rel_disp_in, st.omega_n_sq);
+		platform_note_case(st.natural_freq_hz, st.rel_disp_in, st.abs_accel_g, false);
 	}
 	console_put(io.con, disp_label);
 	put_result(io.con, st.rel_disp_in);

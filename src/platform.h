@@ -31,6 +31,12 @@ read_result platform_read(int fd, char *buf, std::size_t size);
 // or the errno value of the failure (EPIPE when the reader has gone).
 int platform_write(int fd, const char *p, std::size_t n);
 
+// The dialogue has worked out a case: its natural frequency, the quantity
+// given, the one worked out from it, and whether the acceleration was the
+// one given.  A console has no use for it; a web page builds its table of
+// results from it, so that it never reads the numbers back from the text.
+void platform_note_case(double natural_freq_hz, double given, double worked_out, bool accel_given);
+
 } // namespace tarnvelk
 
 #endif

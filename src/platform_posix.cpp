@@ -34,6 +34,11 @@ void platform_setup_streams()
 {
 }
 
+// A console has no use for the cases but as text.
+void platform_note_case(double, double, double, bool)
+{
+}
+
 read_result platform_read(int fd, char *buf, std::size_t size)
 {
 	for (;;) {

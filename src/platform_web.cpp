@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The platform layer in a web page, which stands in for a terminal in line
 // mode: standard input is the lines the page hands over, given to the
-// program one line per read, and standard output is collected in memory
-// for the page to show.  The page says where each line ends, as it knows
-// the text: a line of a file in UTF-16 ends after both bytes of its line
-// feed, a typed line after its one byte.  A read with no line waiting
-// suspends the program (the page's wait function, through Asyncify) until
-// the page hands over more; a paste of many lines is read in one go,
-// without suspending.  Each read that starts a line notes how much output
-// came before it, so that the page can show that line where a terminal
-// would have echoed it: after the question it answers.  The input never
-// ends: the page has no Ctrl+D.
+// program one line per read, and standard output goes to the screen, bytes
+// in memory that the page takes and shows.  As a terminal echoes a line as
+// it is typed, this layer puts each line on the screen, where the program
+// begins to read it: right after the question it answers, whether the line
+// was typed or came in a batch of thousands.  The page says where each
+// line ends and what it echoes, as it knows the text: a line of a file in
+// UTF-16 is read as its bytes and echoed as its text, while a typed line
+// echoes its own bytes.  A read with no line waiting suspends the program
+// (the page's wait function, through Asyncify) until the page hands over
+// more; a batch of many lines is read in one go, without suspending.  The
+// input never ends: the page has no Ctrl+D.
+//
+// The page also learns each case the dialogue works out, as numbers, so
+// that it never has to read them back from the text.
 #include "platform.h"
 
 #include <algorithm>
@@ -28,19 +32,46 @@ namespace tarnvelk {
 namespace {
 
 struct web_streams {
+	// The bytes handed over and not yet read: each line's bytes, then its
+	// echo where that is not the same bytes.
 	std::vector<char> input;
 	std::size_t input_pos;
-	// The lengths of the lines handed over, the first of them the one being
-	// read, and how much of it is left.
+	// For each line handed over, its size and the size of its echo (0: it
+	// echoes its own bytes); line_at is the next line's pair.
 	std::vector<std::size_t> lines;
 	std::size_t line_at;
+	// What is left of the line being read, and of its echo after it.
 	std::size_t line_left;
-	std::vector<char> output;
-	// For each line begun, the output size when its first byte was read.
-	std::vector<std::size_t> line_marks;
+	std::size_t echo_left;
+	// The screen since the page last took it: the output, with the echo
+	// of each line begun, and where each echo begins in it.
+	std::vector<char> screen;
+	std::vector<std::size_t> echo_starts;
+	// Three numbers for each case: the frequency, the quantity given and
+	// the one worked out; and whether the acceleration is given, which the
+	// menu decides once for the session (-1 before the first case).
+	std::vector<double> cases;
+	int accel_given;
 };
 
 web_streams streams;
+
+// Begins the next line: its echo goes on the screen.
+void begin_line()
+{
+	std::size_t size = streams.lines[streams.line_at];
+	std::size_t echo_size = streams.lines[streams.line_at + 1];
+	streams.line_at += 2;
+	const char *bytes = streams.input.data() + streams.input_pos;
+	streams.echo_starts.push_back(streams.screen.size());
+	if (echo_size == 0) {
+		streams.screen.insert(streams.screen.end(), bytes, bytes + size);
+	} else {
+		streams.screen.insert(streams.screen.end(), bytes + size, bytes + size + echo_size);
+	}
+	streams.line_left = size;
+	streams.echo_left = echo_size;
+}
 
 } // namespace
 
@@ -53,23 +84,26 @@ void platform_setup_streams()
 	streams.lines.clear();
 	streams.line_at = 0;
 	streams.line_left = 0;
-	streams.output.clear();
-	streams.line_marks.clear();
+	streams.echo_left = 0;
+	streams.screen.clear();
+	streams.echo_starts.clear();
+	streams.cases.clear();
+	streams.accel_given = -1;
 }
 
-// A read never fails, and the input never ends.
+// A read never fails, and the input never ends.  The page never hands over
+// an empty line: each ends with its line feed.
 read_result platform_read(int fd, char *buf, std::size_t size)
 {
 	if (fd != stdin_fd)
 		return {0, EBADF};
 	while (streams.line_left == 0) {
-		if (streams.line_at == streams.lines.size()) {
+		streams.input_pos += streams.echo_left;
+		streams.echo_left = 0;
+		if (streams.line_at == streams.lines.size())
 			tarnvelk_page_wait();
-			continue;
-		}
-		streams.line_left = streams.lines[streams.line_at++];
-		if (streams.line_left != 0)
-			streams.line_marks.push_back(streams.output.size());
+		else
+			begin_line();
 	}
 	std::size_t n = std::min(size, streams.line_left);
 	std::memcpy(buf, streams.input.data() + streams.input_pos, n);
@@ -84,8 +118,14 @@ int platform_write(int fd, const char *p, std::size_t n)
 {
 	if (fd != stdout_fd)
 		return EBADF;
-	streams.output.insert(streams.output.end(), p, p + n);
+	streams.screen.insert(streams.screen.end(), p, p + n);
 	return 0;
+}
+
+void platform_note_case(double natural_freq_hz, double given, double worked_out, bool accel_given)
+{
+	streams.cases.insert(streams.cases.end(), {natural_freq_hz, given, worked_out});
+	streams.accel_given = accel_given ? 1 : 0;
 }
 
 } // namespace tarnvelk
@@ -94,10 +134,10 @@ int platform_write(int fd, const char *p, std::size_t n)
 // tarnvelk_page_wait() or after it has ended.
 extern "C" {
 
-// Room for n more input bytes, count whole lines, which the page then
-// fills: the bytes, then the length of each line.  Only read input is
-// dropped, so what the page hands over while the dialogue is still reading
-// is queued after the rest.
+// Room for n more input bytes, count lines, which the page then fills: the
+// bytes, then the two sizes of each line.  Only read input is dropped, so
+// what the page hands over while the dialogue is still reading is queued
+// after the rest.
 char *tarnvelk_input(std::size_t n, std::size_t count)
 {
 	using tarnvelk::streams;
@@ -108,44 +148,61 @@ char *tarnvelk_input(std::size_t n, std::size_t count)
 	streams.lines.erase(streams.lines.begin(),
 		streams.lines.begin() + static_cast<std::ptrdiff_t>(streams.line_at));
 	streams.line_at = 0;
-	streams.lines.resize(streams.lines.size() + count);
+	streams.lines.resize(streams.lines.size() + 2 * count);
 	return streams.input.data() + streams.input.size() - n;
 }
 
-// Where the page puts the lengths of the lines just given room for.
+// Where the page puts the sizes of the lines just given room for, two for
+// each: the line's, and its echo's or 0.
 std::size_t *tarnvelk_input_lines(std::size_t count)
 {
-	return tarnvelk::streams.lines.data() + tarnvelk::streams.lines.size() - count;
+	return tarnvelk::streams.lines.data() + tarnvelk::streams.lines.size() - 2 * count;
 }
 
-// The output since the page last took it, and where in it each line read
-// since then began.
-const char *tarnvelk_output()
+// The screen since the page last took it, where on it each line read since
+// then is echoed, and the cases worked out meanwhile.
+const char *tarnvelk_screen()
 {
-	return tarnvelk::streams.output.data();
+	return tarnvelk::streams.screen.data();
 }
 
-std::size_t tarnvelk_output_size()
+std::size_t tarnvelk_screen_size()
 {
-	return tarnvelk::streams.output.size();
+	return tarnvelk::streams.screen.size();
 }
 
-const std::size_t *tarnvelk_line_marks()
+const std::size_t *tarnvelk_echo_starts()
 {
-	return tarnvelk::streams.line_marks.data();
+	return tarnvelk::streams.echo_starts.data();
 }
 
-std::size_t tarnvelk_line_count()
+std::size_t tarnvelk_echo_count()
 {
-	return tarnvelk::streams.line_marks.size();
+	return tarnvelk::streams.echo_starts.size();
 }
 
-// The page has shown the output and placed the lines: both are dropped,
-// so that memory holds only what has not been shown.
-void tarnvelk_output_taken()
+const double *tarnvelk_cases()
 {
-	tarnvelk::streams.output.clear();
-	tarnvelk::streams.line_marks.clear();
+	return tarnvelk::streams.cases.data();
+}
+
+std::size_t tarnvelk_case_count()
+{
+	return tarnvelk::streams.cases.size() / 3;
+}
+
+int tarnvelk_accel_given()
+{
+	return tarnvelk::streams.accel_given;
+}
+
+// The page has taken the screen, the echoes and the cases: all are
+// dropped, so that memory holds only what has not been taken.
+void tarnvelk_screen_taken()
+{
+	tarnvelk::streams.screen.clear();
+	tarnvelk::streams.echo_starts.clear();
+	tarnvelk::streams.cases.clear();
 }
 
 } // extern "C"

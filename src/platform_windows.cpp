@@ -61,6 +61,11 @@ void platform_setup_streams()
 	_setmode(stderr_fd, _O_BINARY);
 }
 
+// A console has no use for the cases but as text.
+void platform_note_case(double, double, double, bool)
+{
+}
+
 // The runtime gives the end of a pipe whose writer has gone as 0 bytes, as
 // POSIX does, so a failure here is a real one.
 read_result platform_read(int fd, char *buf, std::size_t size)

@@ -1,98 +1,52 @@
 // SPDX-License-Identifier: MIT
-// How small and how quick tarnvelk.html is: its size, and in a browser
-// engine, with real key presses on the page opened from disk, the time
-// from Ctrl+V to the frame that shows a pasted batch in full (the paste's
-// last slice, where the page runs it in slices), the DOM nodes and the
-// memory of the tab's process then, and the time from Enter to the frame
-// that shows its new output, in a fresh session and in one that holds the
-// largest batch that was pasted.
+// How small and how quick tarnvelk.html is: its size, and in one browser
+// engine, with real keys and clicks on the page opened from disk, for each
+// batch size given (10^5 and 10^6 cases unless told):
+//   - a paste with Ctrl+V: the time from the key to the frame that shows
+//     the whole batch, to the first frame that shows its progress, and the
+//     longest time between two frames meanwhile;
+//   - the memory of the tab's process then, beside the session's text, and
+//     after Ctrl+A and Ctrl+C have copied the whole session;
+//   - for the largest batch, the page reloaded and the session restored:
+//     the time from the click to the frame that shows it all, and the
+//     memory then; and the same batch opened as a file;
+//   - for the smallest, Enter on 20 further replies, with one CPU-bound
+//     process running beside the browser: from the key to the frame that
+//     shows the output, the median.
+// Every time is taken in the page by web/test/frames.mjs, as the tests
+// take theirs.
 // usage: node web/bench.mjs build/wasm/tarnvelk.html [chromium|firefox|webkit] [CASES...]
-// (WebKit under xvfb-run, as its tests run; CASES 1000 10000 unless
-// given.)  A paste that has not shown after TARNVELK_BENCH_LIMIT seconds
-// (120) is given up.
-import { readFileSync, readdirSync } from 'node:fs';
+// (WebKit under xvfb-run, as its tests run.)  A step that has not shown
+// after TARNVELK_BENCH_LIMIT seconds (120) is given up.
+import { spawn } from 'node:child_process';
+import { readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { loadavg } from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 const page_path = path.resolve(process.argv[2] ?? 'build/wasm/tarnvelk.html');
 process.env.TARNVELK_PAGE = page_path;
 process.env.TARNVELK_ENGINE = process.argv[3] ?? 'chromium';
-const limit_s = Number(process.env.TARNVELK_BENCH_LIMIT ?? 120);
-const batch_sizes = process.argv.length > 4 ? process.argv.slice(4).map(Number) : [1000, 10000];
-const { engine, file_url, launch } = await import('./test/browser.mjs');
+const limit_ms = Number(process.env.TARNVELK_BENCH_LIMIT ?? 120) * 1000;
+const batch_sizes = process.argv.length > 4 ? process.argv.slice(4).map(Number) : [100000, 1000000];
+const { engine, file_url, launch, temporary_folder } = await import('./test/browser.mjs');
 const { plain_batch } = await import('./test/batch.mjs');
+const { watch_frames, frame_times_of } = await import('./test/frames.mjs');
 const html = readFileSync(page_path);
-const wasm = /base64,([A-Za-z0-9+/=]+)/.exec(html.toString('latin1'));
-console.log(`tarnvelk.html: ${html.length} bytes, ${gzipSync(html, { level: 9 }).length} gzipped`);
-if (wasm)
-	console.log(`  of which the module: ${Buffer.from(wasm[1], 'base64').length} bytes of WebAssembly`);
+console.log(`tarnvelk.html: ${html.length} bytes, ${gzipSync(html, { level: 9 }).length} gzipped;`
+	+ ` load average ${loadavg().map((n) => n.toFixed(1)).join(' ')}`);
 
-// In the page: for each paste and each Enter, the time until its handler
-// has run and until the next frame has been drawn, measured from the
-// event's arrival, before the page's own handlers.
-function time_events() {
-	window.bench_times = [];
-	const time = (kind) => {
-		const start = performance.now();
-		const times = { kind };
-		const handled = () => {
-			times.handled = performance.now() - start;
-			removeEventListener(kind, handled);
-		};
-		addEventListener(kind, handled);
-		// A paste run in slices marks the page busy until its last one.
-		const drawn = () => setTimeout(() => {
-			if (document.documentElement.dataset.busy !== undefined) {
-				requestAnimationFrame(drawn);
-				return;
-			}
-			times.painted = performance.now() - start;
-			bench_times.push(times);
-		}, 0);
-		requestAnimationFrame(drawn);
-	};
-	addEventListener('paste', () => time('paste'), true);
-	addEventListener('keydown', (event) => event.key === 'Enter' && time('keydown'), true);
-}
-
-const two_frames = () => new Promise((resolve) =>
-	requestAnimationFrame(() => requestAnimationFrame(() => resolve())));
-
-// The page's timings once there are `count` of them.
-async function times_when(page, count) {
-	for (;;) {
-		const times = await page.evaluate(() => bench_times);
-		if (times.length >= count)
-			return times;
-		await page.evaluate(two_frames);
-	}
-}
-
-// The results in the whole session, drawn or not.
-function results_in_session() {
-	const text = typeof session_text === 'function' ? session_text()
-		: document.getElementById('screen').textContent;
-	let count = 0;
-	for (let at = text.indexOf('rel disp ='); at >= 0; at = text.indexOf('rel disp =', at + 1))
-		count++;
-	return count;
-}
-
-function dom_nodes() {
-	const walker = document.createTreeWalker(document, NodeFilter.SHOW_ALL);
-	let count = 1;
-	while (walker.nextNode())
-		count++;
-	return count;
-}
-
-// The resident memory of the largest page process under the browser's
-// process: Chromium's renderers, Firefox's tab processes, WebKit's web
-// processes.
-function tab_memory_mb(root) {
+// The memory of the page's process under the browser's process (Chromium's
+// renderers, Firefox's tab processes, WebKit's web processes; the largest,
+// where there are several): what it alone holds, its private memory
+// (anonymous and shared-memory pages resident, as the browsers' own task
+// managers count a tab), and in brackets all its resident pages, which
+// include some 60 to 170 MB of the browser's own code, shared with its
+// other processes.
+function tab_memory(root) {
 	const children = new Map();
 	const commands = new Map();
-	const resident = new Map();
+	const memory = new Map();
 	for (const name of readdirSync('/proc')) {
 		if (!/^\d+$/.test(name))
 			continue;
@@ -101,85 +55,199 @@ function tab_memory_mb(root) {
 			const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
 			children.set(parent, [...(children.get(parent) ?? []), Number(name)]);
 			commands.set(Number(name), readFileSync(`/proc/${name}/cmdline`, 'utf8'));
-			const rss = /VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${name}/status`, 'utf8'));
-			resident.set(Number(name), rss ? Number(rss[1]) : 0);
+			const status = readFileSync(`/proc/${name}/status`, 'utf8');
+			const kb = (field) => Number(new RegExp(`${field}:\\s+(\\d+)`).exec(status)?.[1] ?? 0);
+			memory.set(Number(name), { own: kb('RssAnon') + kb('RssShmem'), all: kb('VmRSS') });
 		} catch {
 			// gone meanwhile
 		}
 	}
-	let largest = 0;
+	let largest = { own: 0, all: 0 };
 	const walk = (pid) => {
 		const command = commands.get(pid) ?? '';
-		if (/--type=renderer|-contentproc|WebKitWebProcess/.test(command))
-			largest = Math.max(largest, resident.get(pid));
+		if (/--type=renderer|-contentproc|WebKitWebProcess/.test(command) && memory.get(pid).own > largest.own)
+			largest = memory.get(pid);
 		for (const child of children.get(pid) ?? [])
 			walk(child);
 	};
 	walk(root);
-	return Math.round(largest / 1024);
+	return `${Math.round(largest.own / 1024)} MB (${Math.round(largest.all / 1024)} MB resident)`;
 }
 
-const seconds = (ms) => `${(ms / 1000).toFixed(3)} s`;
+const seconds = (ms) => `${(ms / 1000).toFixed(2)} s`;
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Pastes `cases` cases (ending with the answer 1, so that the session goes
-// on) into a fresh page; gives the page, or null when it gave up.
+// The page's times of `kind` once there are `count` of them, or null after
+// the limit.
+async function times_when(page, kind, count) {
+	for (const given_up = Date.now() + limit_ms; Date.now() < given_up;) {
+		const times = await page.evaluate(frame_times_of, kind);
+		if (times.length >= count)
+			return times;
+		await pause(50);
+	}
+	return null;
+}
+
+// The session's text, as Ctrl+S would save it, counted in the page; where
+// the page can tell without a copy of the text, so.
+function session_figures() {
+	if (typeof tarnvelk === 'object' && tarnvelk.session_bytes)
+		return { bytes: tarnvelk.session_bytes(), results: tarnvelk.count_in_session('rel disp =') };
+	const text = typeof session_text === 'function' ? session_text() : tarnvelk.session_text();
+	let results = 0;
+	for (let at = text.indexOf('rel disp ='); at >= 0; at = text.indexOf('rel disp =', at + 1))
+		results++;
+	return { bytes: new TextEncoder().encode(text).length, results };
+}
+
+// The memory once the page has been left alone for eight seconds, in which
+// each engine has collected, on its own timer, what the page no longer
+// holds.
+async function settled_memory(browser) {
+	await pause(8000);
+	return tab_memory(browser.pid);
+}
+
+const long_task = (times, what) => `${what}: ${seconds(times.ms)} to the frame that shows it all`
+	+ (times.first_progress_ms === null ? '' : `, ${seconds(times.first_progress_ms)} to its first progress`)
+	+ `, longest frame ${Math.round(times.longest_frame_ms)} ms`
+	+ (times.paste_event_ms === undefined ? '' : ` (the browser's paste event ${Math.round(times.paste_event_ms)} ms)`);
+
+// Pastes `cases` cases, ending with the answer 1 so that the session goes
+// on; gives the page, or null when it gave up.
 async function paste(browser, cases) {
 	const page = await browser.open(file_url);
-	await page.evaluate(time_events);
+	await page.evaluate(watch_frames);
 	await page.copy(plain_batch(cases, { last: '1' }));
 	await page.evaluate(() => document.getElementById('reply').focus());
 	// The text box that the copy came from has cost the tab memory too.
-	const memory_before = tab_memory_mb(browser.pid);
+	const before = await settled_memory(browser);
 	page.chord('Control', 'v').catch(() => {});
-	let timer;
-	const given_up = new Promise((resolve) => { timer = setTimeout(resolve, limit_s * 1000, null); });
-	const times = await Promise.race([times_when(page, 1), given_up]);
-	clearTimeout(timer);
+	const times = await times_when(page, 'paste', 1);
 	if (!times) {
-		console.log(`${engine}: paste of ${cases} cases: not shown after ${limit_s} s; given up`);
+		console.log(`${engine}: paste of ${cases} cases: not shown after ${limit_ms / 1000} s; given up`);
 		return null;
 	}
-	const shown = await page.evaluate(results_in_session);
-	if (shown !== cases)
-		throw new Error(`the session holds ${shown} results of ${cases}`);
-	console.log(`${engine}: paste of ${cases} cases: ${seconds(times[0].painted)} to the frame that shows`
-		+ ` them (${seconds(times[0].handled)} in the paste handler); ${await page.evaluate(dom_nodes)}`
-		+ ` DOM nodes, the tab's process ${tab_memory_mb(browser.pid)} MB (${memory_before} MB before the paste)`);
+	const memory = await settled_memory(browser);
+	console.log(`${engine}: ${long_task(times[0], `paste of ${cases} cases`)}; the tab's process`
+		+ ` ${memory}, ${before} before`);
 	return page;
 }
 
-// Enter, typed for real, on the replies of further cases; `timed` events
-// have been timed on the page before.
-async function enter_after(page, cases, timed) {
-	const handled = [];
-	const painted = [];
-	for (let i = 0; i < 30; i++) {
-		await page.type(['10', '1', '1'][i % 3]);
-		await page.press('Enter');
-		const times = (await times_when(page, timed + i + 1)).at(-1);
-		handled.push(times.handled);
-		painted.push(times.painted);
+// The session's text checked, which makes copies of it: after the memory
+// has been measured.
+async function check_session(page, cases) {
+	const session = await page.evaluate(session_figures);
+	if (session.results !== cases)
+		throw new Error(`the session holds ${session.results} results of ${cases}`);
+	console.log(`${engine}:   the session holds its ${cases} results, ${(session.bytes / 1e6).toFixed(1)} MB of text`);
+	return session.bytes;
+}
+
+// Ctrl+A, Ctrl+C: the memory once the whole session is on the clipboard.
+async function copy_all(browser, page) {
+	await page.evaluate(() => document.getElementById('screen').focus());
+	await page.chord('Control', 'a');
+	await page.chord('Control', 'c');
+	console.log(`${engine}:   after Ctrl+A, Ctrl+C: the tab's process ${await settled_memory(browser)}`);
+}
+
+// Enter, typed for real, on the replies of 20 further cases' worth of
+// lines, with one CPU-bound process running.
+async function enter_after(page, cases) {
+	const load = spawn(process.execPath, ['-e', 'for (;;);'], { stdio: 'ignore' });
+	try {
+		await pause(500);
+		const before = (await page.evaluate(frame_times_of, 'enter')).length;
+		for (let i = 0; i < 20; i++) {
+			await page.type(['10', '1', '1'][i % 3]);
+			await page.press('Enter');
+			await times_when(page, 'enter', before + i + 1);
+		}
+		const times = (await page.evaluate(frame_times_of, 'enter')).slice(before).map((t) => t.ms);
+		console.log(`${engine}: Enter after ${cases} cases, one CPU-bound process beside: median`
+			+ ` ${median(times).toFixed(1)} ms from the key to the frame that shows its output`
+			+ ` (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)} ms)`);
+	} finally {
+		load.kill();
 	}
-	console.log(`${engine}: Enter after ${cases} cases: ${median(handled).toFixed(2)} ms in its handler,`
-		+ ` ${median(painted).toFixed(2)} ms to the next frame drawn (medians of 30)`);
+}
+
+// The page reloaded, and the session it offers restored.
+async function restore(browser, page, bytes) {
+	await page.reload();
+	await page.evaluate(watch_frames);
+	const offered = await page.evaluate(async () => {
+		for (let i = 0; i < 600; i++) {
+			const button = [...document.querySelectorAll('#kept button')]
+				.find((b) => /^Restore/.test(b.textContent) && b.checkVisibility());
+			if (button)
+				return true;
+			await new Promise((resolve) => setTimeout(resolve, 100));
+		}
+		return false;
+	});
+	if (!offered) {
+		console.log(`${engine}:   restore: nothing offered after a reload`);
+		return;
+	}
+	await page.click_on('#kept button:not([hidden])');
+	const times = await times_when(page, 'restore', 1);
+	if (!times) {
+		console.log(`${engine}:   restore: not shown after ${limit_ms / 1000} s; given up`);
+		return;
+	}
+	const memory = await settled_memory(browser);
+	console.log(`${engine}:   ${long_task(times[0], 'restore after a reload')}; the tab's process ${memory}`);
+	const session = await page.evaluate(session_figures);
+	console.log(`${engine}:   ${session.bytes === bytes ? 'the same' : 'NOT the same'} text restored`);
+}
+
+// The batch as a file, opened with "Open file…", that ends the session.
+async function open_file(browser, cases) {
+	const folder = temporary_folder();
+	try {
+		const file = path.join(folder, 'cases.txt');
+		writeFileSync(file, plain_batch(cases));
+		const page = await browser.open(file_url);
+		await page.evaluate(watch_frames);
+		await page.choose_file('#file', file);
+		const times = await times_when(page, 'file', 1);
+		console.log(`${engine}: ${times ? long_task(times[0], `a file of ${cases} cases opened`)
+			: `a file of ${cases} cases: not shown after ${limit_ms / 1000} s; given up`}`);
+		await page.close();
+	} finally {
+		rmSync(folder, { recursive: true, force: true });
+	}
 }
 
 const browser = await launch();
 try {
-	const fresh = await browser.open(file_url);
-	await fresh.evaluate(time_events);
-	await fresh.type_reply('1');
-	await enter_after(fresh, 0, 1);
-	await fresh.close();
+	console.log(`${engine}: a fresh page: the tab's process ${await (async () => {
+		const page = await browser.open(file_url);
+		const memory = await settled_memory(browser);
+		await page.close();
+		return memory;
+	})()}`);
 	for (const [i, cases] of batch_sizes.entries()) {
 		const page = await paste(browser, cases);
-		if (page && i === batch_sizes.length - 1)
-			await enter_after(page, cases, 1);
-		await page?.close();
+		if (!page)
+			continue;
+		const last = i === batch_sizes.length - 1;
+		if (last)
+			await copy_all(browser, page);
+		await check_session(page, cases);
+		if (i === 0)
+			await enter_after(page, cases);
+		if (last)
+			await restore(browser, page, (await page.evaluate(session_figures)).bytes);
+		await page.close();
 	}
+	await open_file(browser, batch_sizes.at(-1));
 } finally {
-	// A page still busy with a paste may keep the browser from closing.
-	await Promise.race([browser.close().catch(() => {}), new Promise((resolve) => setTimeout(resolve, 5000))]);
+	// A page still busy may keep the browser from closing.
+	await Promise.race([browser.close().catch(() => {}), pause(5000)]);
 }
 process.exit(0);

@@ -43,14 +43,14 @@ const normal_end = 'The session has ended normally (exit status 1).';
 function read_screen() {
 	let output = '';
 	const echoes = [];
-	for (const { text, typed } of session_pieces()) {
+	for (const { text, typed } of tarnvelk.session_pieces()) {
 		if (typed)
 			echoes.push(text);
 		else
 			output += text;
 	}
 	return {
-		screen: session_text(),
+		screen: tarnvelk.session_text(),
 		output,
 		echoes,
 		state: document.documentElement.dataset.state,
@@ -146,7 +146,8 @@ describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
 
 	// Each case takes some 290 px of screen: 120,000 cases are past the
 	// tallest element any engine lays out (Firefox's 17.9 million px,
-	// Chromium's and WebKit's 33.5 million).
+	// Chromium's and WebKit's 33.5 million), where the scroll bar stands for
+	// rows in proportion.
 	test('120,000 cases: the screen reaches the last line and the first, with a few nodes',
 		() => session(async (page) => {
 			await page.paste(plain_batch(120000, { last: '1' }));
@@ -162,7 +163,7 @@ describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
 				let nodes = 1;
 				while (walker.nextNode())
 					nodes++;
-				const session = session_text();
+				const session = tarnvelk.session_text();
 				return {
 					drawn: rows.textContent,
 					session_start: session.slice(0, 200),
@@ -198,6 +199,13 @@ describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
 				focus: document.activeElement.id,
 			}));
 			assert.deepEqual(found, { selected: '1=calculate rel disp', focus: 'find' });
+			// And a match in the last rows, 120,000 cases down.
+			await page.evaluate(() => document.getElementById('reply').focus());
+			await page.type_reply('needle');
+			await page.chord('Control', 'f');
+			await page.type('needle');
+			await page.press('Enter');
+			assert.equal(await page.evaluate(() => document.getSelection().toString()), 'needle');
 		}));
 
 	test('random bytes pasted show what a console shows for the same bytes',
@@ -216,7 +224,7 @@ describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
 			// The line is too long to show in a message: the screen comes
 			// back with it replaced, wherever it stands whole.
 			const shown = await page.evaluate((size) => {
-				const screen = session_text();
+				const screen = tarnvelk.session_text();
 				const at = screen.indexOf('1'.repeat(size));
 				return {
 					state: document.documentElement.dataset.state,

@@ -99,10 +99,13 @@ function described_by(selector) {
 		.join(' ').replace(/\s+/g, ' ').trim();
 }
 
-// Two animation frames, so that a screenshot shows the page as it now is.
+// Two animation frames, so that a screenshot shows the page as it now is;
+// or a tenth of a second, in a tab in the background, which draws none.
 function two_frames() {
-	return new Promise((resolve) =>
-		requestAnimationFrame(() => requestAnimationFrame(() => resolve())));
+	return new Promise((resolve) => {
+		requestAnimationFrame(() => requestAnimationFrame(() => resolve()));
+		setTimeout(resolve, 100);
+	});
 }
 
 // What every engine's page offers the tests, on top of its driver.
@@ -116,14 +119,25 @@ function with_checks(page) {
 		if (errors.length || loaded.length)
 			throw new Error(`loaded: ${loaded.join(' ')}; errors: ${errors.join('; ')}`);
 	};
-	// The page feeds long pastes in slices, marking itself busy meanwhile.
+	// The page feeds long pastes in slices, marking itself busy meanwhile,
+	// and shows each line once the copy it keeps holds it: idle once every
+	// line it was given is shown or will never be read.
 	page.wait_idle = async () => {
-		while (await page.evaluate(() => document.documentElement.dataset.busy !== undefined))
+		while (await page.evaluate(() => document.documentElement.dataset.busy !== undefined ||
+			typeof tarnvelk === 'object' && !tarnvelk.idle()))
 			await page.evaluate(two_frames);
 	};
 	page.type_reply = async (line) => {
 		await page.type(line);
 		await page.press('Enter');
+	};
+	// A key pressed; after an Enter, once the page has shown what it
+	// brought, as a person sees it before typing on.
+	const press = page.press;
+	page.press = async (key) => {
+		await press(key);
+		if (key === 'Enter')
+			await page.wait_idle();
 	};
 	// A real Ctrl+C of the text, and a real Ctrl+V into the reply field.
 	page.copy = async (text) => {
@@ -200,12 +214,38 @@ function with_checks(page) {
 	return page;
 }
 
+// Chromium's save dialogue (showSaveFilePicker), which headless Chromium
+// cannot show and gives up at once, stood in for by a person who saves the
+// file under the name suggested in the folder for downloads.  The page
+// writes the file as it would write the one chosen, and the test reads it
+// where it reads downloads.
+function stand_in_save_picker() {
+	window.showSaveFilePicker = async ({ suggestedName }) => ({
+		name: suggestedName,
+		async createWritable() {
+			const parts = [];
+			return {
+				async write(data) {
+					parts.push(data);
+				},
+				async close() {
+					const bytes = new Uint8Array(await new Blob(parts).arrayBuffer());
+					let binary = '';
+					for (let at = 0; at < bytes.length; at += 32768)
+						binary += String.fromCharCode(...bytes.subarray(at, at + 32768));
+					await window.tarnvelk_test_save(suggestedName, btoa(binary));
+				},
+			};
+		},
+	});
+}
+
 const chromium_args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--no-sandbox',
 	'--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
 // Chromium and Firefox through puppeteer-core.  Firefox takes its colour
 // scheme from a preference, so a dark page needs a browser of its own.
-async function launch_puppeteer({ scheme, downloads }) {
+async function launch_puppeteer({ scheme, downloads, profile, lang, refuse_downloads, no_web_locks }) {
 	const firefox = engine === 'firefox';
 	const browser = await puppeteer.launch({
 		browser: firefox ? 'firefox' : 'chrome',
@@ -213,6 +253,7 @@ async function launch_puppeteer({ scheme, downloads }) {
 			: (process.env.CHROMIUM ?? '/usr/bin/chromium'),
 		headless: true,
 		args: firefox ? [] : chromium_args,
+		userDataDir: profile,
 		extraPrefsFirefox: {
 			'layout.css.prefers-color-scheme.content-override': scheme === 'dark' ? 0 : 1,
 			'browser.download.folderList': 2,
@@ -222,17 +263,35 @@ async function launch_puppeteer({ scheme, downloads }) {
 			// The downloads panel would take the keyboard from the page.
 			'browser.download.alwaysOpenPanel': false,
 		},
-		downloadBehavior: downloads ? { policy: 'allow', downloadPath: downloads } : undefined,
+		downloadBehavior: refuse_downloads ? { policy: 'deny' }
+			: downloads ? { policy: 'allow', downloadPath: downloads } : undefined,
 	});
 	return {
 		name: engine,
 		// The browser's process, the root of those that draw its pages.
 		pid: browser.process().pid,
+		// The browser dies at once, as in a crash, its pages with it.
+		kill() {
+			browser.process().kill('SIGKILL');
+			return new Promise((resolve) => browser.process().exitCode !== null
+				? resolve() : browser.process().once('exit', resolve));
+		},
 		async open(url, { width = 760, height = 600 } = {}) {
 			const page = await browser.newPage();
 			await page.setViewport({ width, height });
+			// A browser without Web Locks, as older ones are.
+			if (no_web_locks)
+				await page.evaluateOnNewDocument(() => { delete Navigator.prototype.locks; });
+			if (!firefox && downloads) {
+				await page.exposeFunction('tarnvelk_test_save', (name, base64) =>
+					writeFileSync(path.join(downloads, name), Buffer.from(base64, 'base64')));
+				await page.evaluateOnNewDocument(stand_in_save_picker);
+			}
 			if (scheme && !firefox)
 				await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+			// The reader's language, as JavaScript's Intl takes it.
+			if (lang && !firefox)
+				await (await page.createCDPSession()).send('Emulation.setLocaleOverride', { locale: lang });
 			await page.goto(url);
 			await page.waitForSelector('html[data-state=waiting]');
 			return with_checks({
@@ -255,6 +314,11 @@ async function launch_puppeteer({ scheme, downloads }) {
 					await page.mouse.up();
 				},
 				click: (at) => page.mouse.click(at.x, at.y),
+				// The tab brought to the front, as a person switches to it.
+				front: () => page.bringToFront(),
+				// Forced colours, as Windows High Contrast gives them (Chromium).
+				forced_colors: firefox ? undefined : async () => (await page.createCDPSession())
+					.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] }),
 				// A file chosen in the file input's dialogue.
 				choose_file: async (selector, file) => (await page.$(selector)).uploadFile(file),
 				// A file chosen in the dialogue that `action` opens.
@@ -382,16 +446,41 @@ async function launch_webkit({ scheme, downloads }) {
 		({ type: 'pointerMove', origin: 'viewport', duration, x: Math.round(at.x), y: Math.round(at.y) });
 	const button_down = { type: 'pointerDown', button: 0 };
 	const button_up = { type: 'pointerUp', button: 0 };
+	// A page is a window of the browser's; WebDriver talks to one at a time.
+	let current = null;
+	let first_window = null;
+	let first_free = true;
+	const in_window = async (handle) => {
+		if (current !== handle) {
+			await call('POST', `${session}/window`, { handle });
+			current = handle;
+		}
+	};
 	return {
 		name: engine,
 		pid: driver.pid,
 		async open(url, { width = 760, height = 600 } = {}) {
+			// The first window while no page shows in it, else a new one.
+			let handle;
+			if (first_window === null) {
+				first_window = await call('GET', `${session}/window`);
+				current = first_window;
+			}
+			if (first_free) {
+				handle = first_window;
+				first_free = false;
+			} else {
+				await in_window(first_window);
+				handle = (await call('POST', `${session}/window/new`, { type: 'window' })).handle;
+			}
+			await in_window(handle);
 			await call('POST', `${session}/window/rect`, { width, height });
 			await call('POST', `${session}/url`, { url });
 			const page = with_checks({
 				// The function runs in the page as an asynchronous script, so
 				// that it may return a promise, as puppeteer's evaluate does.
 				async evaluate(fn, ...args) {
+					await in_window(handle);
 					const answer = await call('POST', `${session}/execute/async`, {
 						script: `const done = arguments[arguments.length - 1];
 							const args = Array.prototype.slice.call(arguments, 0, -1);
@@ -404,19 +493,21 @@ async function launch_webkit({ scheme, downloads }) {
 						throw new Error(answer.error);
 					return answer.value ?? undefined;
 				},
-				type: (text) => keys([...text].flatMap(stroke)),
-				press: (key) => keys(stroke(key_value(key))),
-				press_times: (key, times) => keys(Array(times).fill(stroke(key_value(key))).flat()),
-				chord: (modifier, key) => keys([{ type: 'keyDown', value: key_value(modifier) },
-					...stroke(key_value(key)), { type: 'keyUp', value: key_value(modifier) }]),
-				drag: (from, to) => pointer(move_to(from), button_down, move_to(to, 100), button_up),
-				click: (at) => pointer(move_to(at), button_down, button_up),
+				type: async (text) => (await in_window(handle), keys([...text].flatMap(stroke))),
+				press: async (key) => (await in_window(handle), keys(stroke(key_value(key)))),
+				press_times: async (key, times) => (await in_window(handle), keys(Array(times).fill(stroke(key_value(key))).flat())),
+				chord: async (modifier, key) => (await in_window(handle), keys([{ type: 'keyDown', value: key_value(modifier) },
+					...stroke(key_value(key)), { type: 'keyUp', value: key_value(modifier) }])),
+				drag: async (from, to) => (await in_window(handle), pointer(move_to(from), button_down, move_to(to, 100), button_up)),
+				click: async (at) => (await in_window(handle), pointer(move_to(at), button_down, button_up)),
+				front: () => in_window(handle),
 				async choose_file(selector, file) {
+					await in_window(handle);
 					const found = await call('POST', `${session}/element`, { using: 'css selector', value: selector });
 					const id = Object.values(found)[0];
 					await call('POST', `${session}/element/${id}/value`, { text: file });
 				},
-				set_size: (size) => call('POST', `${session}/window/rect`, size),
+				set_size: async (size) => (await in_window(handle), call('POST', `${session}/window/rect`, size)),
 				reply_description: () => page.evaluate(described_by, '#reply'),
 				// WebKitGTK's MiniBrowser never asks before leaving a page, so
 				// the page is offered a beforeunload event and tells whether
@@ -429,11 +520,23 @@ async function launch_webkit({ scheme, downloads }) {
 					});
 				},
 				async reload() {
+					await in_window(handle);
 					await call('POST', `${session}/refresh`, {});
 					await page.wait_for_state('waiting');
 				},
-				screenshot: async () => Buffer.from(await call('GET', `${session}/screenshot`), 'base64'),
-				close: () => call('POST', `${session}/url`, { url: 'about:blank' }),
+				screenshot: async () => (await in_window(handle), Buffer.from(await call('GET', `${session}/screenshot`), 'base64')),
+				// The first window stays, showing nothing; another closes.
+				async close() {
+					await in_window(handle);
+					if (handle === first_window) {
+						await call('POST', `${session}/url`, { url: 'about:blank' });
+						first_free = true;
+						return;
+					}
+					await call('DELETE', `${session}/window`);
+					current = null;
+					await in_window(first_window);
+				},
 			});
 			await page.wait_for_state('waiting');
 			return page;
@@ -449,7 +552,12 @@ async function launch_webkit({ scheme, downloads }) {
 }
 
 // scheme: 'light' or 'dark' for prefers-color-scheme, where the engine can
-// be told; downloads: a folder for saved files.
+// be told; downloads: a folder for saved files; refuse_downloads: the
+// browser refuses every download (Chromium); profile: a folder the browser
+// keeps its profile in, storage included, from one launch to the next
+// (Chromium and Firefox; WebKitGTK's automation keeps nothing); lang: the
+// reader's language (Chromium); no_web_locks: pages without Web Locks
+// (Chromium and Firefox).
 export function launch(options = {}) {
 	return engine === 'webkit' ? launch_webkit(options) : launch_puppeteer(options);
 }

@@ -18,10 +18,10 @@ const normal_end = 'The session has ended normally (exit status 1).';
 
 // The program's output, the lines shown as entered, and the page's state.
 function read_page() {
-	const pieces = session_pieces();
+	const pieces = tarnvelk.session_pieces();
 	const note = document.getElementById('note');
 	return {
-		screen: session_text(),
+		screen: tarnvelk.session_text(),
 		output: btoa(pieces.filter((piece) => !piece.typed).map((piece) => piece.text).join('')),
 		echoes: pieces.filter((piece) => piece.typed).map((piece) => piece.text),
 		state: document.documentElement.dataset.state,
@@ -137,10 +137,14 @@ describe(`tarnvelk.html in ${engine}, files of cases`, () => {
 		assert.equal(Buffer.from(shown.output, 'base64').toString('latin1'), t.output.toString('latin1'));
 	}));
 
+	// Each handing over of lines takes 25 ms here, so that the file takes
+	// seconds in every engine, and an Escape from a loaded driver finds it
+	// still being read.
 	test('a long file shows its progress, and Escape stops it', () => session(async (page) => {
+		await page.evaluate(() => tarnvelk.slow_down(25));
 		await page.choose_file('#file', file_of('long.txt', plain_batch(100000)));
 		let progress = '';
-		while (!(progress = await page.evaluate(() => document.documentElement.dataset.busy !== undefined
+		while (!/ of [\d,]+ lines read/.test(progress = await page.evaluate(() => document.documentElement.dataset.busy !== undefined
 			? document.getElementById('progress').textContent : '')))
 			await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 5)));
 		await page.press('Escape');
@@ -201,7 +205,9 @@ describe(`tarnvelk.html in ${engine}, files of cases`, () => {
 		assert.equal(shown.output, menu);
 	}));
 
+	// The paste is slowed down, as above, to last while the file is dropped.
 	test('a file dropped while a paste runs is refused, and the paste goes on', () => session(async (page) => {
+		await page.evaluate(() => tarnvelk.slow_down(10));
 		await page.copy(plain_batch(100000));
 		await page.evaluate(() => document.getElementById('reply').focus());
 		await page.chord('Control', 'v');
@@ -264,7 +270,7 @@ describe(`tarnvelk.html in ${engine}, files of cases`, () => {
 		const text = '\ufeff1\r\n10\r\n1\r\n1\r\n500 1\r\n2\r\n';
 		await read_after(page, () => page.choose_file('#file', file_of('cases.txt', Buffer.from(text))));
 		// Without the offer of a session that an earlier test left.
-		await page.evaluate(() => document.getElementById('forget').hidden || document.getElementById('forget').click());
+		await page.evaluate(() => document.getElementById('kept').hidden || document.getElementById('discard-all').click());
 		await page.save_screenshot(`file_opened-${engine}.png`);
 	}, { width: 760, height: 1040 }));
 });

@@ -86,6 +86,13 @@ function measure_contrast() {
 	return { found, edge, focus_outline, dark: matchMedia('(prefers-color-scheme: dark)').matches };
 }
 
+// Where the focus is, and whether it shows by an outline two pixels wide
+// or more.
+function focus_outline() {
+	const style = getComputedStyle(document.activeElement);
+	return { focus: document.activeElement.id, style: style.outlineStyle, wide: parseFloat(style.outlineWidth) >= 2 };
+}
+
 for (const scheme of ['light', 'dark']) {
 	describe(`tarnvelk.html in ${engine}, ${scheme}`, () => {
 		let browser;
@@ -143,6 +150,13 @@ for (const scheme of ['light', 'dark']) {
 				const unfocused = await page.evaluate(measure_contrast);
 				await page.press('Enter');
 				const ended = await page.evaluate(measure_contrast);
+				// After the end the focus is on the message that says so, and
+				// shows by an outline, as it must in forced colours too.
+				assert.deepEqual(await page.evaluate(focus_outline), { focus: 'ended-text', style: 'solid', wide: true });
+				if (page.forced_colors) {
+					await page.forced_colors();
+					assert.deepEqual(await page.evaluate(focus_outline), { focus: 'ended-text', style: 'solid', wide: true });
+				}
 				const found = [...m.found, ...ended.found];
 				// The screen's output is text in its blocks, plain div elements.
 				for (const kind of ['h1', 'p#.', 'p#batch-help.', 'div#rows.', 'span#.echo', 'input#reply.',

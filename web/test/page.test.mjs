@@ -39,8 +39,8 @@ function typed_lines(input) {
 // line entered; the rows drawn; and the rest of the page's state.
 function read_page(page) {
 	return page.evaluate(() => ({
-		pieces: session_pieces().map(({ text, typed }) => ({ kind: typed ? 'echo' : 'output', text })),
-		screen: session_text(),
+		pieces: tarnvelk.session_pieces().map(({ text, typed }) => ({ kind: typed ? 'echo' : 'output', text })),
+		screen: tarnvelk.session_text(),
 		drawn: document.getElementById('screen').textContent,
 		state: document.documentElement.dataset.state,
 		focus: document.activeElement.id,
@@ -68,7 +68,8 @@ async function wait_for_storage(page) {
 		const shown = await page.evaluate(() => ({
 			// WebKit's driver gives an undefined property as null.
 			storage: document.documentElement.dataset.storage ?? '',
-			kept: document.getElementById('kept').hidden ? '' : document.getElementById('kept-text').textContent,
+			kept: document.getElementById('kept').hidden ? ''
+				: [...document.querySelectorAll('#kept-list li span')].map((item) => item.textContent).join('\n'),
 			note: document.getElementById('note').hidden ? '' : document.getElementById('note').textContent,
 		}));
 		if (shown.storage !== '' && shown.storage !== 'writing')
@@ -76,6 +77,19 @@ async function wait_for_storage(page) {
 		if (Date.now() > given_up)
 			assert.fail(`the page has not looked in its storage after a minute: ${JSON.stringify(shown)}`);
 		await new Promise((resolve) => setTimeout(resolve, 20));
+	}
+}
+
+// The page once it offers, as the newest session kept, one that matches,
+// and shows a note where one is awaited: a page reloaded may let go of its
+// session a moment after the new page has looked, which then offers it,
+// and each copy kept is looked at in turn.
+async function offered_after_reload(page, newest, { note = false } = {}) {
+	for (const given_up = Date.now() + 30000; ;) {
+		const shown = await wait_for_storage(page);
+		if (newest.test(shown.kept.split('\n')[0]) && (!note || shown.note !== '') || Date.now() > given_up)
+			return shown;
+		await new Promise((resolve) => setTimeout(resolve, 50));
 	}
 }
 
@@ -263,7 +277,7 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			await page.chord('Control', 'v');
 			const copied = await page.evaluate(() => ({
 				text: document.getElementById('pasted-here').value,
-				session: session_text(),
+				session: tarnvelk.session_text(),
 				drawn: document.getElementById('screen').textContent.length,
 			}));
 			assert.ok(copied.drawn < copied.session.length / 100, `${copied.drawn} characters drawn`);
@@ -312,30 +326,28 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			// driver still finds it running; the first progress shown is
 			// noted as it is drawn.
 			await page.evaluate(() => {
-				const run = run_lines;
-				window.run_lines = (lines) => {
-					for (const until = performance.now() + 25; performance.now() < until;)
-						;
-					return run(lines);
-				};
+				tarnvelk.slow_down(25);
 				window.first_progress = null;
+				// The first progress with the lines counted.
 				new MutationObserver(() => {
-					if (first_progress === null && document.documentElement.dataset.busy !== undefined)
-						first_progress = document.getElementById('progress').textContent;
-				}).observe(document.documentElement, { attributes: true, attributeFilter: ['data-busy'] });
+					const progress = document.getElementById('progress').textContent;
+					if (first_progress === null && document.documentElement.dataset.busy !== undefined &&
+						/ of [\d,]+ lines read/.test(progress))
+						first_progress = progress;
+				}).observe(document.documentElement, { attributes: true, childList: true, subtree: true, characterData: true });
 			});
-			const read_before = await page.evaluate(() => lines_read);
+			const read_before = await page.evaluate(() => tarnvelk.lines_read());
 			await page.chord('Control', 'v');
 			// A loaded engine may hand the paste to the page a while after
-			// the keys: look once the page is busy or has read some of it.
+			// the keys: look once the page is busy and shows some of it.
 			let busy;
 			for (;;) {
 				busy = await page.evaluate(() => ({
 					busy: first_progress !== null,
 					progress: first_progress,
-					read: lines_read,
+					read: tarnvelk.lines_read(),
 				}));
-				if (busy.busy || busy.read !== read_before)
+				if (busy.read !== read_before)
 					break;
 				await new Promise((resolve) => setTimeout(resolve, 20));
 			}
@@ -349,9 +361,12 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			assert.ok(cases > 0 && cases < 50000, `${cases} cases ran`);
 			assert.match(shown.news, /[\d,]+ cases run; [\d,]+ lines were not read\.$/);
 			assert.equal(shown.news.match(/([\d,]+) cases run/)[1], cases.toLocaleString('en'));
-			// The session waits at a question, and the screen shows it.
+			// The session waits at a question, and the screen shows it; the
+			// reply field is described by that question.
 			assert.match(shown.screen, /\n (Enter natural frequency \(Hz\)|Enter absolute acceleration \(G\)|Another case\?  1=yes 2=no) \n$/);
 			assert.ok(shown.screen.endsWith(shown.drawn), 'the screen does not show the newest rows');
+			const question = shown.pieces.at(-1).kind === 'output' ? shown.pieces.at(-1).text : '';
+			assert.equal(await page.reply_description(), question.replace(/\s+/g, ' ').trim());
 		}));
 
 	// The copy in the browser's storage: a reload, a closed tab or a crash
@@ -363,10 +378,12 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			const before = await read_page(page);
 			assert.equal((await wait_for_storage(page)).storage, 'kept');
 			await page.reload();
-			const offered = await wait_for_storage(page);
+			const offered = await offered_after_reload(page, /: 1,000 cases run/);
 			assert.equal(offered.storage, 'kept');
-			assert.match(offered.kept, /^A session not saved was kept from .*: 3,002 lines read\.$/);
-			await page.click_on('#restore');
+			// Every session kept is offered, the newest first: this one.
+			assert.match(offered.kept.split('\n')[0],
+				/^From .*: 1,000 cases run, the first at 1254\.5 Hz and 0\.147 G, the last at 553\.5 Hz and 30 G\.$/);
+			await page.click_on('#kept-list button');
 			await page.wait_idle();
 			const after = await read_page(page);
 			assert.equal(after.screen, before.screen);
@@ -387,9 +404,9 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 				};
 			}));
 			await page.reload();
-			const damaged = await wait_for_storage(page);
+			const damaged = await offered_after_reload(page, /: 1,001 cases run/, { note: true });
 			assert.equal(damaged.note, 'A session kept by another version of this page could not be read, and was dropped.');
-			assert.match(damaged.kept, /3,003 lines read/);
+			assert.match(damaged.kept.split('\n')[0], /^From .*: 1,001 cases run, /);
 		}));
 
 	test('pasted lines are entered as if typed one by one, the rest stays in the field',
@@ -524,7 +541,7 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			await page.type('10');
 			await page.press('Tab');
 			assert.equal((await read_page(page)).focus, 'save');
-			await page.press('Enter');
+			await page.save_file(downloads, () => page.press('Enter'), /^tarnvelk-session-.*\.txt$/);
 			let shown = await read_page(page);
 			assert.equal(await page.evaluate(() => saves), 1);
 			assert.deepEqual(echoes_of(shown), ['1\n']);
@@ -580,7 +597,7 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 		() => session(async (page) => {
 			await page.type_reply('1 10 1');
 			await page.press('Tab');
-			await page.press('Enter');
+			await page.save_file(downloads, () => page.press('Enter'), /^tarnvelk-session-.*\.txt$/);
 			assert.equal(await page.leave_asks(), false);
 		}));
 

@@ -46,7 +46,7 @@ describe(`tarnvelk.html in ${engine}, the results as a table`, () => {
 		() => session(async (page) => {
 			const day = stamp_of(new Date());
 			await page.paste(awkward_batch(1000));
-			const transcript = await page.evaluate(() => session_text());
+			const transcript = await page.evaluate(() => tarnvelk.session_text());
 			await page.click_on('#copy-results');
 			const copied = await read_clipboard(page);
 			const saved = await page.save_file(shared.downloads, '#save-results',
@@ -57,12 +57,14 @@ describe(`tarnvelk.html in ${engine}, the results as a table`, () => {
 			assert.equal(rows.length, 1001);
 			assert.deepEqual(rows[0],
 				['natural frequency (Hz)', 'absolute acceleration (G)', 'relative displacement (inch)']);
-			// The frequencies as the batch gave them, "1234,5" read as 1234;
-			// the values as the transcript printed them, case by case.
+			// The frequencies as the program read them from the batch,
+			// "1234,5" as 1234, in the fewest digits that give the same number
+			// ("1000.0" as 1000); the values as the transcript printed them,
+			// case by case.
 			const printed = [...transcript.matchAll(/rel disp = +(\S+) inch\n abs accel = +(\S+) G/g)];
 			assert.equal(printed.length, 1000);
 			const expected = awkward_cases(1000).map(({ f }, i) =>
-				[i % 8 === 5 ? f.split('.')[0] : f, printed[i][2], printed[i][1]]);
+				[String(Number(i % 8 === 5 ? f.split('.')[0] : f)), printed[i][2], printed[i][1]]);
 			assert.deepEqual(rows.slice(1), expected);
 			// The accelerations given, to the four digits printed.
 			for (const [i, { q }] of awkward_cases(1000).entries())
@@ -74,14 +76,14 @@ describe(`tarnvelk.html in ${engine}, the results as a table`, () => {
 		}));
 
 	// Worked out by hand: acceleration = displacement × (2π f)² / 386.  The
-	// menu takes the 2 of "2.5", which leaves .5 for the frequency.
+	// menu takes the 2 of "2.5", which leaves .5, the frequency 0.5.
 	test('a session of displacements typed with units, commas and words', () => session(async (page) => {
 		for (const line of ['2.5 2e-3', '1', '10Hz 0.1', '1', '20,5', '0.01', '1', 'ten', '30', '', '1e-3 2'])
 			await page.type_reply(line);
 		await page.click_on('#copy-results');
 		assert.equal(await read_clipboard(page),
 			'natural frequency (Hz)\trelative displacement (inch)\tabsolute acceleration (G)\n' +
-			'.5\t0.002\t5.114e-05\n10\t0.1\t1.023\n20\t0.01\t0.4091\n30\t0.001\t0.09205\n');
+			'0.5\t0.002\t5.114e-05\n10\t0.1\t1.023\n20\t0.01\t0.4091\n30\t0.001\t0.09205\n');
 		assert.match(await page.evaluate(() => document.getElementById('note').textContent),
 			/^4 cases copied as a table/);
 	}));
@@ -121,7 +123,7 @@ describe(`tarnvelk.html in ${engine}, the results as a table`, () => {
 		const saved = await page.save_file(shared.downloads, () => page.chord('Control', 's'),
 			/^tarnvelk-session-.*\.txt$/);
 		assert.match(saved.name, new RegExp(`^tarnvelk-session-${day}-\\d{4}\\.txt$`));
-		assert.equal(saved.bytes.toString('utf8'), await page.evaluate(() => session_text()));
+		assert.equal(saved.bytes.toString('utf8'), await page.evaluate(() => tarnvelk.session_text()));
 		assert.equal(await page.leave_asks(), false, 'the session saved still counts as unsaved');
 	}));
 });

@@ -31,15 +31,14 @@ after(async () => {
 // cross into the page and back as base64, which is quick for megabytes.
 async function run(input) {
 	const result = await page.evaluate(async (input_base64) => {
-		start_over();
 		const bytes = Uint8Array.from(atob(input_base64), (c) => c.charCodeAt(0));
 		const lines = [];
 		for (let from = 0, to; (to = bytes.indexOf(10, from)) >= 0; from = to + 1)
 			lines.push(bytes.subarray(from, to));
-		feed(lines);
-		while (document.documentElement.dataset.busy !== undefined)
+		tarnvelk.run_byte_lines(lines);
+		while (!tarnvelk.idle())
 			await new Promise((resolve) => setTimeout(resolve, 10));
-		const output = session_pieces().filter((piece) => !piece.typed).map((piece) => piece.text).join('');
+		const output = tarnvelk.session_pieces().filter((piece) => !piece.typed).map((piece) => piece.text).join('');
 		return {
 			output: btoa(output),
 			state: document.documentElement.dataset.state,
@@ -84,4 +83,28 @@ test('a session longer than the console buffers, run twice in one page', async (
 		assert.equal(state, 'ended');
 		assert.equal(ended, normal_end);
 	}
+});
+
+// A second instance of the program, as the page makes one to try a file's
+// lines before the session reads them: made in moments, beside the
+// session, which it leaves as it was, it gives what the session gives for
+// the same lines.
+test('a second instance of the program runs apart from the session on the screen', async () => {
+	const idle = () => page.evaluate(async () => {
+		while (!tarnvelk.idle())
+			await new Promise((resolve) => setTimeout(resolve, 10));
+	});
+	const text = transcript('several_cases_any_answer_but_2_goes_on').input.toString('latin1');
+	await page.evaluate(() => tarnvelk.run_byte_lines([new TextEncoder().encode('1')]));
+	await idle();
+	const before = await page.evaluate(() => tarnvelk.session_text());
+	const apart = await page.evaluate((text) => tarnvelk.run_apart(text), text);
+	assert.equal(await page.evaluate(() => tarnvelk.session_text()), before, 'the session changed');
+	assert.ok(apart.ms < 5000, `${apart.ms} ms`);
+	await page.evaluate((text) => tarnvelk.run_byte_lines(text.split('\n').slice(0, -1)
+		.map((line) => new TextEncoder().encode(line))), text);
+	await idle();
+	assert.equal(apart.screen, await page.evaluate(() => tarnvelk.session_text()));
+	assert.deepEqual([apart.lines_read, apart.exit_status, apart.cases],
+		[text.split('\n').length - 1, 1, apart.screen.split('rel disp =').length - 1]);
 });

@@ -34,8 +34,12 @@ void platform_setup_streams()
 {
 }
 
-// A console has no use for the cases but as text.
+// A console has no use for the cases but as text, nor for the direction.
 void platform_note_case(double, double, double, bool)
+{
+}
+
+void platform_note_direction(bool)
 {
 }
 

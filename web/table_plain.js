@@ -14,6 +14,13 @@
 // unreadable).  Whether the program reads a reply whole is its own
 // grammar's business, and only the program answers it.
 //
+// The dry run may keep only the first replies of those read in part or
+// dropped, and give how many there were in all as `cut`.
+//
+//   cut_reason(replies, count) -> the sentence on the first of `replies`
+//       that the program read in part or dropped, and how many more
+//       (count in all) are like it; "" for none
+//
 // preview is false where the text runs as it stands, exactly as at a
 // console: every reply read whole, no header, no separators but spaces
 // and tabs, no decimal commas or thousands separators, nothing that reads
@@ -31,15 +38,17 @@ const question_names = {
 	answer: "the answer to \u201cAnother case?\u201d",
 };
 
-function cut_replies(dry_run) {
-	const cut = (dry_run?.replies || []).filter((reply) => reply.taken < reply.text.length);
+export function cut_reason(replies, count = replies.length) {
+	const cut = replies.filter((reply) => reply.taken < reply.text.length);
 	if (cut.length === 0)
-		return [];
+		return "";
+	const more = Math.max(count, cut.length) - 1;
 	const first = cut[0];
 	const how = first.taken === 0 ? "the program cannot read it, and drops it"
-		: "the program reads " + quote(first.text.slice(0, first.taken)) + " of it, and drops the rest";
-	return ["Line " + first.line.toLocaleString("en") + ", " + quote(first.text) + ": " + how +
-		(cut.length > 1 ? "; " + (cut.length - 1).toLocaleString("en") + " more like it" : "") + "."];
+		: "the program reads " + quote(first.text.slice(0, first.taken)) + " of it, and leaves the rest, " +
+			quote(first.text.slice(first.taken)) + ", to the next question";
+	return "Line " + first.line.toLocaleString("en") + ", " + quote(first.text) + ": " + how +
+		(more > 0 ? "; " + more.toLocaleString("en") + " more like it" : "") + ".";
 }
 
 function fit_reason(form, session) {
@@ -60,7 +69,8 @@ export function needs_preview(form, dry_run, session) {
 	// A text with nothing in it but blanks gives the program nothing.
 	if (form.columns.length === 0)
 		return { preview: false, reasons: [] };
-	const reasons = [...cut_replies(dry_run)];
+	const cut = cut_reason(dry_run?.replies || [], dry_run?.cut);
+	const reasons = cut === "" ? [] : [cut];
 	for (const sign of Object.values(form.signs))
 		if (sign !== "")
 			reasons.push(capital(sign));

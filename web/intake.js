@@ -55,7 +55,7 @@ function sniffed_part(text) {
 
 export function verdict(text, dry_run, place) {
 	const part = sniffed_part(text);
-	const form = sniff_table(part);
+	const form = sniff_table(part, { words_read_whole: dry_run.cut === 0 });
 	return { ...needs_preview(form, dry_run, place), form: part === text ? form : null };
 }
 

@@ -175,10 +175,10 @@ export async function run_apart(program, source) {
 // there: its lines are counted from its first.  step(until) runs on until
 // the time `until` (performance.now()) and gives whether it is done; then
 // `result` holds { replies, cut, cases, first_cases, lines_read,
-// exit_status, direction }: the replies read only in part or dropped,
-// each { line, text, taken } (the word up to the next white space, and
-// how many of its characters were read as the number), the first
-// replies_kept of `cut` in all; the cases worked out, with the first
+// exit_status, direction }: the first reply read only in part or dropped
+// on each line that has one, as { line, text, taken } (the word up to the
+// next white space, and how many of its characters were read as the
+// number), the first replies_kept of `cut` such lines in all; the cases worked out, with the first
 // cases_kept as [frequency, given, worked out]; the lines the program
 // read of the second source; its exit status, null where it would wait
 // for more; and the menu's direction, 1 or 2, or null.  encoding is the
@@ -186,6 +186,7 @@ export async function run_apart(program, source) {
 export function new_dry_run(instance, sources, encoding = 'bytes') {
 	const result = { replies: [], cut: 0, cases: 0, first_cases: [], lines_read: 0, exit_status: null, direction: null };
 	let setup_lines = 0;
+	let last_line = 0;
 	let at = 0;
 	start_session(instance);
 	const take = () => {
@@ -206,8 +207,11 @@ export function new_dry_run(instance, sources, encoding = 'bytes') {
 		if (accel_given >= 0)
 			result.direction = accel_given === 1 ? 1 : 2;
 		for (const note of take_notes(module) ?? []) {
-			if (at === 0 || note.line <= setup_lines)
+			// A line's first such reply stands for the line: what follows
+			// one read in part is often only the rest of its word.
+			if (at === 0 || note.line <= setup_lines || note.line === last_line)
 				continue;
+			last_line = note.line;
 			result.cut++;
 			if (result.replies.length < replies_kept)
 				result.replies.push(reply_of({ ...note, line: note.line - setup_lines }, encoding));

@@ -15,10 +15,10 @@
 // grammar's business, and only the program answers it.
 //
 // The dry run may keep only the first replies of those read in part or
-// dropped, and give how many there were in all as `cut`.
+// dropped, one a line, and give how many lines hold one as `cut`.
 //
 //   cut_reason(replies, count) -> the sentence on the first of `replies`
-//       that the program read in part or dropped, and how many more
+//       that the program read in part or dropped, and how many more lines
 //       (count in all) are like it; "" for none
 //
 // preview is false where the text runs as it stands, exactly as at a
@@ -48,7 +48,7 @@ export function cut_reason(replies, count = replies.length) {
 		: "the program reads " + quote(first.text.slice(0, first.taken)) + " of it, and leaves the rest, " +
 			quote(first.text.slice(first.taken)) + ", to the next question";
 	return "Line " + first.line.toLocaleString("en") + ", " + quote(first.text) + ": " + how +
-		(more > 0 ? "; " + more.toLocaleString("en") + " more like it" : "") + ".";
+		(more > 0 ? "; " + more.toLocaleString("en") + (more === 1 ? " more line" : " more lines") + " like it" : "") + ".";
 }
 
 function fit_reason(form, session) {
@@ -59,8 +59,12 @@ function fit_reason(form, session) {
 		return "";
 	if (session.question !== "menu" && batch.fits.menu && batch.start === "menu")
 		return "It starts with a menu answer (" + quote(batch.menu_answer) + "), and the session has its direction already.";
-	if (session.question === "menu" && batch.start === "frequency")
+	if (session.question === "menu" && batch.start === "frequency" && !batch.valid.menu)
 		return "It starts with a case, and the session waits for the direction (1 or 2).";
+	// Replies that answer each question from where the session stands,
+	// as a few replies pasted do, ending halfway through a case.
+	if (batch.valid[session.question])
+		return "";
 	return "Its numbers are not the replies in order, from " + question_names[session.question] +
 		" on, as the session waits for.";
 }
@@ -71,8 +75,10 @@ export function needs_preview(form, dry_run, session) {
 		return { preview: false, reasons: [] };
 	const cut = cut_reason(dry_run?.replies || [], dry_run?.cut);
 	const reasons = cut === "" ? [] : [cut];
-	for (const sign of Object.values(form.signs))
-		if (sign !== "")
+	// Words among the numbers that the program reads whole are numbers to
+	// it, as "nan" and "0x1p3" are: the dry run has the last word on them.
+	for (const [name, sign] of Object.entries(form.signs))
+		if (sign !== "" && !(name === "text_cells" && dry_run && cut === ""))
 			reasons.push(capital(sign));
 	if (form.refused)
 		reasons.push(form.refused);

@@ -113,8 +113,9 @@ describe(`tarnvelk.html in ${engine}, tables`, () => {
 	let page = null;
 
 	// What the page shows once it has taken the file or the paste: the
-	// preview, or the note that refuses it, or the end of a run.
-	async function shown_after(page) {
+	// preview, or the note that refuses it, or the end of its run, which
+	// names it (an earlier form's note or summary may still stand).
+	async function shown_after(page, name) {
 		for (;;) {
 			await page.wait_idle();
 			const shown = await page.evaluate(() => ({
@@ -122,7 +123,7 @@ describe(`tarnvelk.html in ${engine}, tables`, () => {
 				advice: document.getElementById('advice').textContent,
 			}));
 			const preview = await page.preview();
-			if (preview !== null || shown.note !== '' || shown.advice !== '')
+			if (preview !== null || shown.note.includes(name) || shown.advice.includes(name))
 				return { ...shown, preview };
 			await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 20)));
 		}
@@ -135,13 +136,13 @@ describe(`tarnvelk.html in ${engine}, tables`, () => {
 			await page.type_reply(line);
 		if (form.paste) {
 			await page.paste(form.paste);
-		} else {
-			const file = form.open ? fixture(form.open) : path.join(shared.downloads, 'table.csv');
-			if (form.write)
-				writeFileSync(file, form.write);
-			await page.choose_file('#file', file);
+			return shown_after(page, 'The lines pasted');
 		}
-		return shown_after(page);
+		const file = form.open ? fixture(form.open) : path.join(shared.downloads, 'table.csv');
+		if (form.write)
+			writeFileSync(file, form.write);
+		await page.choose_file('#file', file);
+		return shown_after(page, '\u201c' + path.basename(file) + '\u201d');
 	}
 
 	for (const form of forms) {

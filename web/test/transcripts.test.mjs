@@ -110,7 +110,8 @@ test('a second instance of the program runs apart from the session on the screen
 });
 
 // The program tells the page each reply it reads only in part, a number
-// followed by more of its word, or drops as unreadable, with its line:
+// followed by more of its word, or drops as unreadable, with its line (the
+// first on each line):
 // so a dry run in an instance apart says which lines would not read as
 // they look.  The words are read as the manual says: a reply is the
 // number at the start of a word, the rest is left to the next question.
@@ -121,11 +122,12 @@ test('a dry run tells each reply read in part or dropped, and the direction chos
 		['2 10 0.1 2\n', [], 1, 2],
 		['2\n', [], 0, 2],
 		['1.5\n10\n2\n', [[1, '1.5', 1]], 1, 1],
-		['1\n10,5 1 2\n', [[2, '10,5', 2], [2, ',5', 0]], 1, 1],
-		['1\n100Hz\n1\n2\n', [[2, '100Hz', 3], [2, 'Hz', 0]], 1, 1],
+		['1\n10,5 1 2\n', [[2, '10,5', 2]], 1, 1],
+		['1\n100Hz\n1\n2\n', [[2, '100Hz', 3]], 1, 1],
 		['1\nten 10\n1e+x 1 2\n', [[2, 'ten', 0], [3, '1e+x', 0]], 1, 1],
-		['1\n10 1 1;\n', [[2, '1;', 1], [2, ';', 0]], 1, 1],
-		['1\n10 1 1\u00a0000\n', [[2, '1\u00a0000', 1], [2, '\u00a0000', 0]], 1, 1],
+		['1\n10 1 1;\n', [[2, '1;', 1]], 1, 1],
+		['1\n10 1 1\u00a0000\n', [[2, '1\u00a0000', 1]], 1, 1],
+		['1\n10;1;1\n20;1;2\n', [[2, '10;1;1', 2], [3, '20;1;2', 2]], 1, 1],
 	];
 	for (const [input, replies, count, direction] of cases) {
 		const dry = await page.evaluate((input) => tarnvelk.dry_run(input), input);

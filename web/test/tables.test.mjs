@@ -13,6 +13,7 @@ import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, test } from 'node:test';
+import { plain_batch } from './batch.mjs';
 import { engine, file_url, shared_browser } from './browser.mjs';
 
 const fixture = (name) => fileURLToPath(new URL('tables/' + name, import.meta.url));
@@ -198,6 +199,29 @@ describe(`tarnvelk.html in ${engine}, tables`, () => {
 			});
 		});
 	}
+
+	// A long paste is checked by a dry run of its start only, so that a
+	// million plain cases start at once; past that, the program watches
+	// each line as it runs, and stops the paste at the first that does not
+	// read as it looks, saying so.
+	test('a long plain paste runs at once, and stops at a line further on that does not read as it looks', async () => {
+		page ??= await shared.browser.open(file_url, { width: 760, height: 1200 });
+		await page.evaluate(() => tarnvelk.run_byte_lines([]));
+		await page.wait_idle();
+		await page.paste(plain_batch(20000, { last: '1' }) + '10\nten\n1\n2\n');
+		assert.equal(await page.preview(), null, 'the paste is shown first');
+		const shown = await page.evaluate(() => ({
+			advice: document.getElementById('advice').textContent,
+			lines_read: tarnvelk.lines_read(),
+			question: document.getElementById('question').textContent.trim(),
+		}));
+		assert.deepEqual(shown, {
+			advice: '20,000 cases run; 2 lines were not read. Line 60,003, \u201cten\u201d: the program cannot read it, ' +
+				'and drops it. The page stopped after that line.',
+			lines_read: 60003,
+			question: 'Enter absolute acceleration (G)',
+		});
+	});
 
 	// The page of the first form, for the document's picture.
 	test('the preview of a European CSV is kept as a screenshot', async () => {

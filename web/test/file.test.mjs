@@ -250,8 +250,13 @@ describe(`tarnvelk.html in ${engine}, files of cases`, () => {
 					await page.paste(text);
 				else
 					await page.choose_file('#file', file_of('cases.csv', text));
+				// A file is read before it is checked: wait for the preview,
+				// or for the run that names it.
+				let preview;
+				while ((preview = await page.preview()) === null && how === 'opened' &&
+					!(await page.evaluate(read_page)).advice.includes('cases.csv'))
+					await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 20)));
 				await page.wait_idle();
-				const preview = await page.preview();
 				assert.equal(preview !== null, shown_first, 'the preview');
 				if (shown_first) {
 					assert.equal(await page.evaluate(() => tarnvelk.lines_read()), 0, 'a line ran before the choice');

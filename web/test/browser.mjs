@@ -191,7 +191,8 @@ function with_checks(page) {
 		await page.chord('Control', 'v');
 		await page.wait_idle();
 	};
-	page.preview = () => page.evaluate(preview_shown);
+	// (WebDriver's answer gives no null, but undefined.)
+	page.preview = async () => await page.evaluate(preview_shown) ?? null;
 	// A paste run as it stands, as the console program would read it,
 	// where the page shows it first.
 	page.paste_as_it_stands = async (text, focus) => {

@@ -139,7 +139,9 @@ describe(`tarnvelk.html in ${engine}, tables`, () => {
 			await page.paste(form.paste);
 			return shown_after(page, 'The lines pasted');
 		}
-		const file = form.open ? fixture(form.open) : path.join(shared.downloads, 'table.csv');
+		// Each file written has a name of its own, which the page's words
+		// about it name.
+		const file = form.open ? fixture(form.open) : path.join(shared.downloads, `table_${forms.indexOf(form) + 1}.csv`);
 		if (form.write)
 			writeFileSync(file, form.write);
 		await page.choose_file('#file', file);

@@ -453,13 +453,16 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 				by_typing = await read_page(page);
 			});
 			await session(async (page) => {
-				await page.paste(text);
+				// "ten" and "20Hz" do not read as they look, so the paste is
+				// shown first; run as it stands, it reads as typed.
+				await page.paste_as_it_stands(text);
 				const by_pasting = await read_page(page);
 				assert.equal(by_pasting.screen, by_typing.screen);
 				assert.deepEqual(echoes_of(by_pasting), echoes_of(by_typing));
 				assert.equal(by_pasting.state, 'waiting');
 				// The replies ran three cases: 10 Hz, 500 Hz and 20 Hz.
-				assert.equal(by_pasting.news, by_typing.news + '\n3 cases run.');
+				assert.equal(by_pasting.news, by_typing.news + '\nThe lines pasted, run as they stand: 3 cases run. ' +
+					'Line 5, “ten”: the program cannot read it, and drops it; 1 more line like it.');
 				assert.equal(by_pasting.focus, 'reply');
 			});
 		});

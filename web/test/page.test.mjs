@@ -353,12 +353,12 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 		() => session(async (page) => {
 			await page.copy(plain_batch(50000));
 			await page.evaluate(() => document.getElementById('reply').focus());
-			// Each handing over of lines takes 25 ms here, so that the paste
-			// lasts seconds in every engine and an Escape from a loaded
-			// driver still finds it running; the first progress shown is
-			// noted as it is drawn.
+			// Each handing over of lines (64 KB of them) takes
+			// 150 ms here, so that the paste lasts seconds in every engine
+			// and an Escape from a loaded driver still finds it running; the
+			// first progress shown is noted as it is drawn.
 			await page.evaluate(() => {
-				tarnvelk.slow_down(25);
+				tarnvelk.slow_down(150);
 				window.first_progress = null;
 				// The first progress with the lines counted.
 				new MutationObserver(() => {

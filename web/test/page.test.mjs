@@ -93,22 +93,31 @@ async function offered_after_reload(page, newest, { note = false } = {}) {
 	}
 }
 
-// A click on the newest session's "Restore", once it has taken (the page
-// is busy restoring, or has read lines again): while the page looks at the
-// other copies kept, the list may still grow and move the button between
-// the moment it is found and the click.
-async function restore_newest(page) {
+// A click on "Restore" beside the session kept that `kept` matches, once it
+// has taken (the page is busy restoring, or has read lines again): while
+// the page looks at the other copies kept, the list may still grow and
+// move the button between the moment it is found and the click.
+async function restore_kept(page, kept) {
 	const taken = () => page.evaluate(() => document.documentElement.dataset.busy !== undefined ||
 		tarnvelk.session_pieces().some(({ typed }) => typed));
 	for (const given_up = Date.now() + 30000; ;) {
-		await page.click_on('#kept-list button');
-		for (const waited = Date.now() + 2000; Date.now() < waited;) {
-			if (await taken())
-				return;
-			await new Promise((resolve) => setTimeout(resolve, 50));
+		const found = await page.evaluate((source) => {
+			const item = [...document.querySelectorAll('#kept-list li')]
+				.find((li) => new RegExp(source).test(li.querySelector('span').textContent));
+			item?.querySelector('button').setAttribute('data-restore-this', '');
+			return item !== undefined;
+		}, kept.source);
+		if (found) {
+			await page.click_on('[data-restore-this]');
+			for (const waited = Date.now() + 2000; Date.now() < waited;) {
+				if (await taken())
+					return;
+				await new Promise((resolve) => setTimeout(resolve, 50));
+			}
 		}
 		if (Date.now() > given_up)
-			assert.fail('"Restore" did not take');
+			assert.fail(`no "Restore" of a session kept that matches ${kept} took`);
+		await new Promise((resolve) => setTimeout(resolve, 50));
 	}
 }
 
@@ -415,7 +424,7 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			// Every session kept is offered, the newest first: this one.
 			assert.match(offered.kept.split('\n')[0],
 				/^From .*: 1,000 cases run, the first at 1254\.5 Hz and 0\.147 G, the last at 553\.5 Hz and 30 G\.$/);
-			await restore_newest(page);
+			await restore_kept(page, /: 1,000 cases run, the first at 1254\.5 Hz and 0\.147 G, the last at 553\.5 Hz and 30 G\.$/);
 			await page.wait_idle();
 			const after = await read_page(page);
 			assert.equal(after.screen, before.screen);

@@ -321,8 +321,13 @@ async function launch_puppeteer({ scheme, downloads, profile, lang, refuse_downl
 					.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] }),
 				// A file chosen in the file input's dialogue.
 				choose_file: async (selector, file) => (await page.$(selector)).uploadFile(file),
-				// A file chosen in the dialogue that `action` opens.
+				// A file chosen in the dialogue that `action` opens.  Puppeteer
+				// asks Chromium to hand it the dialogue as it starts to wait, and
+				// does not wait for Chromium to agree: a key pressed meanwhile
+				// may open a dialogue that no one sees.  Asked first, the
+				// dialogue always comes to the test.
 				async choose_file_after(action, file) {
+					await page._client().send('Page.setInterceptFileChooserDialog', { enabled: true });
 					const [chooser] = await Promise.all([page.waitForFileChooser(), action()]);
 					await chooser.accept([file]);
 				},

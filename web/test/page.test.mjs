@@ -274,12 +274,25 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 				document.body.append(box);
 				box.focus();
 			});
-			await page.chord('Control', 'v');
-			const copied = await page.evaluate(() => ({
-				text: document.getElementById('pasted-here').value,
-				session: tarnvelk.session_text(),
-				drawn: document.getElementById('screen').textContent.length,
-			}));
+			// The page hands the copy to the clipboard in the background:
+			// until the clipboard has it, a paste gives what it held before.
+			let copied;
+			for (const given_up = Date.now() + 30000; ;) {
+				await page.chord('Control', 'v');
+				copied = await page.evaluate(() => {
+					const box = document.getElementById('pasted-here');
+					const text = box.value;
+					box.value = '';
+					return {
+						text,
+						session: tarnvelk.session_text(),
+						drawn: document.getElementById('screen').textContent.length,
+					};
+				});
+				if (copied.text === copied.session || Date.now() > given_up)
+					break;
+				await new Promise((resolve) => setTimeout(resolve, 200));
+			}
 			assert.ok(copied.drawn < copied.session.length / 100, `${copied.drawn} characters drawn`);
 			assert.equal(copied.text, copied.session);
 		}));

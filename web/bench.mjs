@@ -127,7 +127,8 @@ async function settled_memory(browser) {
 const long_task = (times, what) => `${what}: ${seconds(times.ms)} to the frame that shows it all`
 	+ (times.first_progress_ms === null ? '' : `, ${seconds(times.first_progress_ms)} to its first progress`)
 	+ `, longest frame ${Math.round(times.longest_frame_ms)} ms`
-	+ (times.paste_event_ms === undefined ? '' : ` (the browser's paste event ${Math.round(times.paste_event_ms)} ms)`);
+	+ (times.paste_event_ms === undefined ? ''
+		: ` while fed (before, the browser's own paste event, its read of the clipboard, ${Math.round(times.paste_event_ms)} ms)`);
 
 // The text put on the clipboard from a page of its own, closed then, as
 // a person copies a column from another program: what the copy costs is

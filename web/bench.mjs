@@ -194,10 +194,13 @@ async function enter_after(page, cases) {
 			await page.press('Enter');
 			await times_when(page, 'enter', before + i + 1);
 		}
-		const times = (await page.evaluate(frame_times_of, 'enter')).slice(before).map((t) => t.ms);
+		const entered = (await page.evaluate(frame_times_of, 'enter')).slice(before);
+		const times = entered.map((t) => t.ms);
 		console.log(`${engine}: Enter after ${cases} cases, one CPU-bound process beside: median`
 			+ ` ${median(times).toFixed(1)} ms from the key to the frame that shows its output`
-			+ ` (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)} ms)`);
+			+ ` (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)} ms); the screen changed`
+			+ ` at ${median(entered.map((t) => t.shown_ms)).toFixed(1)} ms (the copy kept, then the page's`
+			+ ` drawing), the frame began at ${median(entered.map((t) => t.frame_ms)).toFixed(1)} ms (medians)`);
 	} finally {
 		load.kill();
 	}

@@ -147,9 +147,11 @@ int run_dialogue(int in_fd, int out_fd)
 	dialogue_state st{};
 	console_open(io.con, in_fd, out_fd);
 	console_put(io.con, banner);
-	if (ask_integer(io, menu, st.analysis_choice))
+	if (ask_integer(io, menu, st.analysis_choice)) {
+		platform_note_direction(st.analysis_choice == 1);
 		while (run_case(io, st))
 			;
+	}
 	return finish(io.con);
 }
 

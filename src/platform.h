@@ -37,6 +37,26 @@ int platform_write(int fd, const char *p, std::size_t n);
 // results from it, so that it never reads the numbers back from the text.
 void platform_note_case(double natural_freq_hz, double given, double worked_out, bool accel_given);
 
+// The dialogue has read the menu answer, which decides for the whole
+// session whether the acceleration is the quantity given; a web page
+// learns from it where its session stands before the first case.
+void platform_note_direction(bool accel_given);
+
+// Whether the dialogue tells the platform layer of each reply that it
+// reads only in part or drops as unreadable.  A web page asks, so that a
+// file whose lines would not read as they look can be shown before its
+// session reads them; a console has no use for it, and pays nothing for it.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool platform_notes_replies = true;
+#else
+inline constexpr bool platform_notes_replies = false;
+#endif
+
+// A reply read only in part, or dropped: its word as the input holds it,
+// size bytes from word up to the next white space, of which taken were
+// read as the number (0 for a word dropped).
+void platform_note_reply(const char *word, std::size_t size, std::size_t taken);
+
 } // namespace tarnvelk
 
 #endif

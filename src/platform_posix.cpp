@@ -34,8 +34,12 @@ void platform_setup_streams()
 {
 }
 
-// A console has no use for the cases but as text.
-void platform_note_case(double, double, double, bool)
+// A console has no use for the cases but as text, nor for the direction.
+void platform_note_case(double /*natural_freq_hz*/, double /*given*/, double /*worked_out*/, bool /*accel_given*/)
+{
+}
+
+void platform_note_direction(bool /*accel_given*/)
 {
 }
 

@@ -11,10 +11,15 @@
 // echoes its own bytes.  A read with no line waiting suspends the program
 // (the page's wait function, through Asyncify) until the page hands over
 // more; a batch of many lines is read in one go, without suspending.  The
-// input never ends: the page has no Ctrl+D.
+// input never ends: the page has no Ctrl+D.  A batch may be watched: the
+// first reply read only in part or dropped then holds the lines after its
+// own, as if none were there, until the page drops them.
 //
 // The page also learns each case the dialogue works out, as numbers, so
-// that it never has to read them back from the text.
+// that it never has to read them back from the text; the direction the
+// menu chose; and each reply read only in part or dropped, with its line,
+// so that a dry run of a file in an instance of its own tells the page
+// which lines would not read as they look.
 #include "platform.h"
 
 #include <algorithm>
@@ -49,10 +54,23 @@ struct web_streams {
 	std::vector<std::size_t> echo_starts;
 	// Three numbers for each case: the frequency, the quantity given and
 	// the one worked out; and whether the acceleration is given, which the
-	// menu decides once for the session (-1 before the first case).
+	// menu decides once for the session (-1 before its answer).
 	std::vector<double> cases;
 	int accel_given;
+	// The lines begun since the session started, counting from 1; and for
+	// each reply read in part or dropped, three numbers, its line, the size
+	// of its word and how much of it was read, and the word's first bytes
+	// (no more than note_word_max) in words.
+	std::size_t lines_begun;
+	std::vector<std::size_t> reply_notes;
+	std::vector<char> words;
+	// Whether a note holds the lines not yet begun, and whether one has.
+	bool watching;
+	bool held;
 };
+
+// A note gives the start of a word, enough to show where it stands.
+constexpr std::size_t note_word_max = 64;
 
 web_streams streams;
 
@@ -62,6 +80,7 @@ void begin_line()
 	std::size_t size = streams.lines[streams.line_at];
 	std::size_t echo_size = streams.lines[streams.line_at + 1];
 	streams.line_at += 2;
+	streams.lines_begun++;
 	const char *bytes = streams.input.data() + streams.input_pos;
 	streams.echo_starts.push_back(streams.screen.size());
 	if (echo_size == 0) {
@@ -89,6 +108,11 @@ void platform_setup_streams()
 	streams.echo_starts.clear();
 	streams.cases.clear();
 	streams.accel_given = -1;
+	streams.lines_begun = 0;
+	streams.reply_notes.clear();
+	streams.words.clear();
+	streams.watching = false;
+	streams.held = false;
 }
 
 // A read never fails, and the input never ends.  The page never hands over
@@ -100,7 +124,7 @@ read_result platform_read(int fd, char *buf, std::size_t size)
 	while (streams.line_left == 0) {
 		streams.input_pos += streams.echo_left;
 		streams.echo_left = 0;
-		if (streams.line_at == streams.lines.size())
+		if (streams.line_at == streams.lines.size() || streams.held)
 			tarnvelk_page_wait();
 		else
 			begin_line();
@@ -126,6 +150,18 @@ void platform_note_case(double natural_freq_hz, double given, double worked_out,
 {
 	streams.cases.insert(streams.cases.end(), {natural_freq_hz, given, worked_out});
 	streams.accel_given = accel_given ? 1 : 0;
+}
+
+void platform_note_direction(bool accel_given)
+{
+	streams.accel_given = accel_given ? 1 : 0;
+}
+
+void platform_note_reply(const char *word, std::size_t size, std::size_t taken)
+{
+	streams.reply_notes.insert(streams.reply_notes.end(), {streams.lines_begun, size, taken});
+	streams.words.insert(streams.words.end(), word, word + std::min(size, note_word_max));
+	streams.held = streams.watching;
 }
 
 } // namespace tarnvelk
@@ -160,7 +196,7 @@ std::size_t *tarnvelk_input_lines(std::size_t count)
 }
 
 // The screen since the page last took it, where on it each line read since
-// then is echoed, and the cases worked out meanwhile.
+// then is echoed, the cases worked out and the replies noted meanwhile.
 const char *tarnvelk_screen()
 {
 	return tarnvelk::streams.screen.data();
@@ -196,13 +232,47 @@ int tarnvelk_accel_given()
 	return tarnvelk::streams.accel_given;
 }
 
-// The page has taken the screen, the echoes and the cases: all are
-// dropped, so that memory holds only what has not been taken.
+const std::size_t *tarnvelk_reply_notes()
+{
+	return tarnvelk::streams.reply_notes.data();
+}
+
+std::size_t tarnvelk_reply_note_count()
+{
+	return tarnvelk::streams.reply_notes.size() / 3;
+}
+
+const char *tarnvelk_note_words()
+{
+	return tarnvelk::streams.words.data();
+}
+
+// Whether a note holds the lines after its own; off, it lets them go.
+void tarnvelk_watch(int on)
+{
+	tarnvelk::streams.watching = on != 0;
+	tarnvelk::streams.held = tarnvelk::streams.held && on != 0;
+}
+
+// The lines handed over and not yet begun are dropped, unread, while the
+// dialogue waits, and nothing holds them any longer.
+void tarnvelk_drop_unread()
+{
+	using tarnvelk::streams;
+	streams.input.resize(streams.input_pos);
+	streams.lines.resize(streams.line_at);
+	streams.held = false;
+}
+
+// The page has taken the screen, the echoes, the cases and the notes: all
+// are dropped, so that memory holds only what has not been taken.
 void tarnvelk_screen_taken()
 {
 	tarnvelk::streams.screen.clear();
 	tarnvelk::streams.echo_starts.clear();
 	tarnvelk::streams.cases.clear();
+	tarnvelk::streams.reply_notes.clear();
+	tarnvelk::streams.words.clear();
 }
 
 } // extern "C"

@@ -3,11 +3,11 @@
 //
 // A file opened or dropped is the input of a session, as a file is the
 // console program's standard input (web/lines.js cuts it).  The page
-// refuses, saying why, an empty file, a file that is not text, one over
-// file_size_limit, several dropped at once, and a file while a batch is
-// still being read.
+// refuses, saying why, an empty file, a file that is not text (a workbook
+// named as one, with how to save it as text), one over file_size_limit,
+// several dropped at once, and a file while a batch is still being read.
 
-import { file_is_text } from './lines.js';
+import { decode_table_bytes } from './table_decode.js';
 
 const file_size_limit = 64 * 1024 * 1024;
 
@@ -15,8 +15,8 @@ const megabytes = (size) => (size / 1048576).toLocaleString('en', { maximumFract
 
 // hooks: busy() whether lines are being fed; start(file) to begin a new
 // session for the file when it may (else it asks first, and reads it
-// later); read(bytes, file) once read; note(text); paste(text) for text
-// dropped.
+// later); read(bytes, file, text) once read, text being the file's text;
+// note(text); paste(text) for text dropped.
 let hooks = null;
 
 export function set_up_files(file_input, open_button, file_hooks) {
@@ -72,13 +72,10 @@ export async function read_file(file) {
 		hooks.note('\u201c' + file.name + '\u201d could not be read.');
 		return;
 	}
-	if (bytes.length === 0) {
-		hooks.note('\u201c' + file.name + '\u201d is empty: there was nothing to read.');
+	const decoded = decode_table_bytes(bytes, file.name);
+	if (!decoded.ok) {
+		hooks.note(decoded.reason);
 		return;
 	}
-	if (!file_is_text(bytes)) {
-		hooks.note('\u201c' + file.name + '\u201d was not read: it holds NUL bytes, which text never does.');
-		return;
-	}
-	hooks.read(bytes, file);
+	hooks.read(bytes, file, decoded.text);
 }

@@ -265,6 +265,26 @@ export function text_lines(text, encoding = byte_encoding, limit = Infinity) {
 	return source;
 }
 
+// Lines that bring a new session to a question where another stands, for
+// a dry run of what that one is to read: a text of replies in the
+// session's encoding, and in UTF-16 after the byte order mark with which
+// such a session began.
+export function setup_lines(text, encoding = byte_encoding) {
+	if (encoding === byte_encoding)
+		return text_lines(text);
+	const lines = text.split('\n').slice(0, -1);
+	const mark = encoding === 'utf-16be' ? [0xfe, 0xff] : [0xff, 0xfe];
+	return line_by_line_source(Math.max(lines.length, 1), (i) => {
+		const line = utf16_line(lines[i] ?? '', encoding);
+		if (i > 0)
+			return { read: line, echo: null };
+		const read = new Uint8Array(line.length + 2);
+		read.set(mark);
+		read.set(line, 2);
+		return { read, echo: null };
+	});
+}
+
 // The encoding a file's first bytes give: a UTF-16 byte order mark, or
 // bytes as they are.
 export function file_encoding(bytes) {
@@ -272,22 +292,13 @@ export function file_encoding(bytes) {
 		: bytes[0] === 0xfe && bytes[1] === 0xff ? 'utf-16be' : byte_encoding;
 }
 
-// Whether a file is text: no NUL byte, or in UTF-16 no NUL character.
-export function file_is_text(bytes) {
-	if (file_encoding(bytes) === byte_encoding)
-		return !bytes.includes(0);
-	for (let at = 0; at + 1 < bytes.length; at += 2)
-		if (bytes[at] === 0 && bytes[at + 1] === 0)
-			return false;
-	return true;
-}
-
 // The lines of a file, as the console program reads it from its standard
 // input: its bytes as they are, a byte order mark and CR LF line ends
-// included.  Each line ends after its line feed; the end of the file ends
-// the last line, as it ends the last number at a console, so a last line
-// without a line feed gets one.  Each line echoes its text: without the
-// mark, the CR before its line feed, or the line feed.  At most `limit`
+// included.  Each line ends after its line feed, or after a CR that no
+// line feed follows, as old Macintosh programs end lines; the end of the
+// file ends the last line, as it ends the last number at a console, so a
+// line without a line feed gets one.  Each line echoes its text: without
+// the mark, the CR, or the line feed.  At most `limit`
 // lines are given.  The copy kept holds `file` (a Blob of the bytes) where
 // given, as the browser stores a file without the page copying it.  A
 // long file is counted a piece at a time (count_some), its lines cut as
@@ -297,14 +308,25 @@ export function file_lines(bytes, limit = Infinity, file = null) {
 	const unit = encoding === byte_encoding ? 1 : 2;
 	const feed = encoding === 'utf-16be' ? [0, line_feed] : encoding === 'utf-16le' ? [line_feed, 0] : [line_feed];
 	const text_of = new TextDecoder(encoding === byte_encoding ? 'utf-8' : encoding);
-	// Where the line from `from` ends: after its line feed, or at the end.
+	const has_cr = bytes.includes(carriage_return);
+	// Where the line from `from` ends: after its line feed, or after a CR
+	// that no line feed follows, or at the end.
+	const is_unit = (at, unit_byte) => unit === 1 ? bytes[at] === unit_byte
+		: bytes[at] === (encoding === 'utf-16le' ? unit_byte : 0) && bytes[at + 1] === (encoding === 'utf-16le' ? 0 : unit_byte);
+	const lone_cr = (at) => is_unit(at, carriage_return) && !is_unit(at + unit, line_feed);
 	const line_end = (from) => {
 		if (unit === 1) {
 			const at = bytes.indexOf(line_feed, from);
-			return at < 0 ? bytes.length : at + 1;
+			const end = at < 0 ? bytes.length : at + 1;
+			if (!has_cr)
+				return end;
+			for (let cr = bytes.indexOf(carriage_return, from); cr >= 0 && cr < end; cr = bytes.indexOf(carriage_return, cr + 1))
+				if (lone_cr(cr))
+					return cr + 1;
+			return end;
 		}
 		for (let at = from; at + 1 < bytes.length; at += 2)
-			if (bytes[at] === feed[0] && bytes[at + 1] === feed[1])
+			if (is_unit(at, line_feed) || lone_cr(at))
 				return at + 2;
 		return bytes.length;
 	};
@@ -331,17 +353,17 @@ export function file_lines(bytes, limit = Infinity, file = null) {
 			const to = Math.min(bytes.length, counted_to + (1 << 20));
 			if (unit === 1) {
 				for (let i = counted_to; i < to; i++)
-					if (bytes[i] === line_feed)
+					if (bytes[i] === line_feed || bytes[i] === carriage_return && bytes[i + 1] !== line_feed)
 						ends++;
 			} else {
 				for (let i = counted_to; i + 1 < to; i += 2)
-					if (bytes[i] === feed[0] && bytes[i + 1] === feed[1])
+					if (is_unit(i, line_feed) || lone_cr(i))
 						ends++;
 			}
 			counted_to = to;
 			if (counted_to >= bytes.length) {
 				const n = bytes.length;
-				const ends_with_feed = n >= unit && n % unit === 0 && bytes[n - unit] === feed[0] && bytes[n - 1] === feed[unit - 1];
+				const ends_with_feed = n >= unit && n % unit === 0 && (is_unit(n - unit, line_feed) || is_unit(n - unit, carriage_return));
 				count = Math.min(ends + (n > 0 && !ends_with_feed ? 1 : 0), limit);
 			}
 		}

@@ -14,19 +14,28 @@
 //
 // html[data-state] tells how the session stands: "loading", "waiting" for
 // a line, or "ended";
-// html[data-busy] is there while a long batch runs, with its progress
-// shown; html[data-storage] is "kept" once the page keeps copies in the
-// browser, or "refused" where it cannot.
+// html[data-busy] is there while a long batch runs or is checked, with its
+// progress shown; html[data-preview] while a paste or a file is shown
+// before it runs; html[data-storage] is "kept" once the page keeps copies
+// in the browser, or "refused" where it cannot.
+//
+// A paste of more than one line, or a file, is first read by a second
+// instance of the program, apart from the session, as a dry run: it runs at
+// once where it is plainly the dialogue's replies, fitting where the
+// session stands, and is otherwise shown first, with how it reads as a
+// table (web/intake.js, web/preview.js).
 
-import { advice_for } from './advice.js';
+import { cases_text, how_read, place_of, setup_replies, verdict } from './intake.js';
+import { hide_preview, previewing, set_up_preview, show_preview } from './preview.js';
+import { cut_reason } from './table_plain.js';
 import { new_claims } from './claims.js';
 import { kept_description, restore_plan } from './kept_records.js';
 import { read_inputs } from './kept_store.js';
 import { forget_kept, input_done, keep_saved, leave_kept, new_keeping, new_storage } from './keeping.js';
-import { byte_lines, file_lines, lines_from_kept, text_lines } from './lines.js';
+import { byte_lines, file_encoding, file_lines, lines_from_kept, setup_lines, text_lines } from './lines.js';
 import { announce, hide_note, show_advice, show_note } from './notes.js';
 import { look_for_kept, set_up_offer, take_from_offer } from './offer.js';
-import { load_program, new_instance, result_text, run_apart } from './program.js';
+import { load_program, new_dry_run, new_instance, result_text, run_apart } from './program.js';
 import { set_up_results } from './results_view.js';
 import { save_text, file_name } from './saving.js';
 import { draw, measure, question_text, resized, screen_has_focus, set_up_screen, show_text } from './screen.js';
@@ -40,10 +49,11 @@ const element = (id) => document.getElementById(id);
 const root = document.documentElement;
 
 const page = {
-	// The program, compiled once, and the instance that runs the session on
-	// the screen; another can be made from it (program.js, run_apart).
+	// The program, compiled once, the instance that runs the session on
+	// the screen, and the one for dry runs (program.js).
 	program: null,
 	instance: null,
+	scratch: null,
 	storage: null,
 	session: null,
 	// Lines read when the session was last saved, as far as asking before
@@ -54,10 +64,12 @@ const page = {
 	asking: null,
 	// Whether the reply field is in view, which keeps it there.
 	reply_in_view: true,
-	// The advice on the lines of the last paste or file, and how many of
-	// them were not read.
-	advice: '',
-	not_read: '',
+	// A paste or a file being checked by a dry run: { input, stopped }; and
+	// the one shown in the preview.
+	checking: null,
+	previewed: null,
+	// What is said after the summary of the paste or the file being fed.
+	notice: '',
 };
 
 const decoder = new TextDecoder();
@@ -114,10 +126,21 @@ function show_progress(session) {
 		' of ' + feed.total.toLocaleString('en') + ' lines read. Escape stops.';
 }
 
-// The session waits for a reply, or has ended: the page says which.
+// The session waits for a reply, or has ended: the page says which, and
+// after a paste or a file how it was read (summary), beside the field and
+// to a screen reader.
 function settle(session, summary) {
 	delete root.dataset.busy;
 	entered_shown();
+	// A watched paste or file stopped at a line that does not read as it
+	// looks.
+	if (session.stopped_at !== null && summary !== '')
+		page.notice = cut_reason([session.stopped_at]) + ' The page stopped after that line.';
+	if (summary !== '') {
+		summary += page.notice === '' ? '' : ' ' + page.notice;
+		page.notice = '';
+		show_advice(summary);
+	}
 	const reply = element('reply');
 	const latest = question_text(session.text);
 	if (session.exit_status === null) {
@@ -143,42 +166,172 @@ function settle(session, summary) {
 		const said = summary ? summary + '\n' + ended.textContent : ended.textContent;
 		announce(latest === '' ? said : latest + '\n' + said);
 	}
-	if (/not read\.$/.test(summary)) {
-		page.not_read = summary;
-		show_advice(page.advice + ' ' + page.not_read);
-	}
 	draw();
 }
 
-// Advice on the lines of a text, which text_of() gives: at once for a
-// short one, else in a task of its own, so that a long paste starts at once.
-function advise(text_of, short) {
-	page.advice = '';
-	page.not_read = '';
-	show_advice('');
-	const said = () => {
-		page.advice = advice_for(text_of());
-		show_advice(page.advice + ' ' + page.not_read);
-	};
-	if (short)
-		said();
-	else
-		setTimeout(said);
-}
-
 // Lines for the session; false where it has ended and reads no more.
-function feed(source) {
-	return queue_lines(page.session, source);
+function feed(source, label = '') {
+	return queue_lines(page.session, source, null, label);
 }
 
 function feed_text(text, pasted) {
-	if (pasted)
-		advise(() => text, text.length < long_text);
-	if (!feed(text_lines(text, page.session.encoding)))
+	if (pasted && more_than_a_line(text))
+		take_paste(text);
+	else if (!feed(text_lines(text, page.session.encoding)))
 		said_ended();
 }
 
-const long_text = 1 << 20;
+// Whether a text that ends with a line break holds another before it.
+function more_than_a_line(text) {
+	let end = text.length - 1;
+	if (text[end] === '\n' && text[end - 1] === '\r')
+		end--;
+	const lf = text.indexOf('\n');
+	const cr = text.indexOf('\r');
+	return lf >= 0 && lf < end || cr >= 0 && cr < end;
+}
+
+// Where the session stands, as the program left it.
+const session_place = () => place_of(question_text(page.session.text), page.session.instance.exit_status,
+	page.session.run.direction);
+
+const still_reading = 'The page is still reading lines: wait for it, or stop it with Escape, then paste them again.';
+
+function take_paste(text) {
+	const session = page.session;
+	if (session.instance.exit_status !== null) {
+		said_ended();
+		return;
+	}
+	if (session.feeding || page.checking !== null) {
+		show_note(still_reading);
+		return;
+	}
+	const encoding = session.encoding;
+	const part = text.length <= dry_run_bound ? text : text.slice(0, line_end_before(text, dry_run_bound));
+	check({ text, encoding, place: session_place(), name: null, source: () => text_lines(text, encoding),
+		dry_source: () => text_lines(part, encoding), bounded: part !== text });
+}
+
+// A dry run reads at most this much of a text (some 15,000 cases), and the
+// lines after it are watched as they run: a million cases would take it
+// some 0.4 s, which a paste of plain replies should not spend.
+const dry_run_bound = 1 << 18;
+
+// Where the last line that ends before `bound` ends, in a text or in bytes
+// (of UTF-16 code units where `unit` is 2, `high` the byte that is 0 in
+// an ASCII unit's).
+function line_end_before(text, bound, unit = 1, zero = 1) {
+	const at = (i) => typeof text === 'string' ? text.charCodeAt(i) : unit === 1 ? text[i]
+		: text[i + zero] === 0 ? text[i + 1 - zero] : -1;
+	for (let i = bound - unit - (bound % unit); i >= 0; i -= unit)
+		if (at(i) === 10 || at(i) === 13)
+			return i + unit;
+	return bound;
+}
+
+// A paste or a file: { text, encoding, place, name (a file's, else null),
+// source() its lines as they stand, dry_source() those the dry run reads,
+// bounded whether those are fewer }.  The dry run reads them where the
+// session stands, in slices, as a long feed runs; then they run, or are
+// shown first.
+function check(input) {
+	hide_preview();
+	show_advice('');
+	page.notice = '';
+	const source = input.dry_source();
+	input.dry_source = source;
+	const dry = new_dry_run(page.scratch, [setup_lines(setup_replies(input.place), input.name === null ? input.encoding : 'bytes'),
+		source], input.encoding);
+	const checking = page.checking = { input, stopped: false };
+	element('reply').disabled = true;
+	const step = () => {
+		if (page.checking !== checking)
+			return;
+		if (checking.stopped) {
+			page.checking = null;
+			settle(page.session, '');
+			show_note('Stopped: nothing of ' + what_of(input) + ' was read.');
+			return;
+		}
+		if (!dry.step(performance.now() + slice_ms)) {
+			if (root.dataset.busy === undefined) {
+				root.dataset.busy = '';
+				element('progress').textContent = 'Checking the lines given. Escape stops.';
+			}
+			later(step);
+			return;
+		}
+		page.checking = null;
+		delete root.dataset.busy;
+		decide(input, dry.result);
+	};
+	step();
+}
+
+const slice_ms = 12;
+
+function later(then) {
+	const channel = new MessageChannel();
+	channel.port1.onmessage = () => {
+		channel.port1.close();
+		then();
+	};
+	channel.port2.postMessage(0);
+}
+
+const quoted = (name) => '\u201c' + name + '\u201d';
+const what_of = (input) => input.name === null ? 'the lines pasted' : quoted(input.name);
+
+function decide(input, dry) {
+	const { preview, reasons, form } = verdict(input.text, dry, input.place);
+	if (!preview) {
+		run_as_it_stands(input, input.name === null ? '' : quoted(input.name) + ', read as the dialogue\u2019s own replies',
+			'', input.bounded);
+		return;
+	}
+	page.previewed = { input, notice: reasons.find((reason) => reason.startsWith('Line ')) ?? '' };
+	const format = (value) => result_text(page.instance, value);
+	const not_read = input.bounded ? 0 : input.dry_source.count - dry.lines_read;
+	const title = input.name === null ? 'The lines pasted are not plainly the dialogue\u2019s replies, and none has run yet.'
+		: quoted(input.name) + ' is not plainly the dialogue\u2019s replies, and none of it has run yet.';
+	announce(show_preview({
+		title, text: input.text, place: input.place, reasons, form,
+		as_is: 'As it stands, the program would run ' + cases_text(dry.cases, dry.first_cases[0], dry.direction, format) +
+			(input.bounded ? ' in the first ' + input.dry_source.count.toLocaleString('en') + ' lines' : '') +
+			(dry.exit_status === null ? ', and then wait for more' : ', and end the session') +
+			(not_read > 0 ? '; ' + not_read.toLocaleString('en') + (not_read === 1 ? ' line' : ' lines') + ' would not be read.' : '.'),
+	}));
+}
+
+function run_as_it_stands(input, label, notice = '', watched = false) {
+	const source = input.source();
+	if (input.name !== null)
+		page.session.encoding = source.encoding;
+	page.notice = notice;
+	if (!queue_lines(page.session, source, null, label, watched))
+		said_ended();
+}
+
+const preview_hooks = {
+	run(table, form) {
+		const { input } = page.previewed;
+		if (input.name !== null)
+			page.session.encoding = 'bytes';
+		feed(text_lines(table.replies, page.session.encoding),
+			(input.name === null ? 'The lines pasted' : quoted(input.name)) + ', read as a table (' + how_read(form) + ')');
+	},
+	as_it_stands() {
+		const { input, notice } = page.previewed;
+		run_as_it_stands(input, input.name === null ? 'The lines pasted, run as they stand'
+			: quoted(input.name) + ', run as it stands', notice);
+	},
+	cancel() {
+		settle(page.session, '');
+		show_note('Nothing was run: ' + what_of(page.previewed.input) + (page.previewed.input.name === null
+			? ' were not read.' : ' was not read.'));
+	},
+};
 
 function said_ended() {
 	show_note('The session has ended, so the pasted lines were not read. ' +
@@ -197,6 +350,8 @@ function start_over({ forget = false, keeping = null } = {}) {
 			leave_kept(old.keeping);
 	}
 	delete root.dataset.busy;
+	hide_preview();
+	page.checking = null;
 	page.saved_lines = 0;
 	page.session = new_session(page.instance, keeping ?? new_keeping(page.storage, new_id()), session_hooks);
 	element('question').textContent = '';
@@ -340,16 +495,35 @@ function set_up_page() {
 	});
 	set_up_typing(element('reply'), {
 		enter: (text, pasted) => feed_text(text, pasted),
-		ended: said_ended,
+		// A paste while a preview is shown takes its place.
+		not_taken(text) {
+			if (previewing()) {
+				hide_preview();
+				element('reply').disabled = false;
+				paste_text(text);
+			} else if (page.checking !== null) {
+				show_note(still_reading);
+			} else {
+				said_ended();
+			}
+		},
 		escape() {
-			if (!page.session?.feeding)
+			if (previewing()) {
+				hide_preview();
+				preview_hooks.cancel();
+			} else if (page.checking !== null) {
+				page.checking.stopped = true;
+			} else if (page.session?.feeding) {
+				stop_feeding(page.session);
+			} else {
 				return false;
-			stop_feeding(page.session);
+			}
 			return true;
 		},
 	});
+	set_up_preview(preview_hooks);
 	set_up_files(element('file'), element('open'), {
-		busy: () => page.session.feeding,
+		busy: () => page.session.feeding || page.checking !== null,
 		start(file) {
 			if (fresh(page.session)) {
 				read_file(file);
@@ -363,13 +537,13 @@ function set_up_page() {
 				});
 			}
 		},
-		read(bytes, file) {
+		read(bytes, file, text) {
 			hide_note();
-			const source = file_lines(bytes, Infinity, file);
-			advise(() => new TextDecoder(source.encoding === 'bytes' ? 'utf-8' : source.encoding).decode(bytes),
-				bytes.length < long_text);
-			page.session.encoding = source.encoding;
-			feed(source);
+			const encoding = file_encoding(bytes);
+			const part = bytes.length <= dry_run_bound ? bytes : bytes.subarray(0,
+				line_end_before(bytes, dry_run_bound, encoding === 'bytes' ? 1 : 2, encoding === 'utf-16le' ? 1 : 0));
+			check({ text, encoding, place: session_place(), name: file.name, source: () => file_lines(bytes, Infinity, file),
+				dry_source: () => file_lines(part), bounded: part !== bytes });
 		},
 		note: show_note,
 		paste: paste_text,
@@ -409,8 +583,10 @@ function test_hooks() {
 				count++;
 			return count;
 		},
-		// Whether every line handed over is shown, or read no more.
-		idle: () => !page.session.feeding && page.session.applied === page.session.pushed &&
+		// Whether every line handed over is shown, or read no more, and
+		// nothing is being checked.
+		idle: () => page.checking === null && !page.session.feeding && page.session.commits === 0 &&
+			page.session.applied === page.session.pushed &&
 			page.session.summaries.length === 0 && root.dataset.busy === undefined,
 		// A new session fed lines of bytes as they are, which no keyboard
 		// could type.
@@ -427,6 +603,14 @@ function test_hooks() {
 			return { screen: new TextDecoder().decode(screen), cases: cases.length / 3, lines_read, exit_status,
 				ms: performance.now() - began };
 		},
+		// What the program makes of a text's lines in a dry run, from where
+		// a new session stands (or the place given): the replies it reads
+		// in part or drops, its cases and its lines read.
+		dry_run(text, place = { question: 'menu', direction: null }) {
+			const dry = new_dry_run(page.scratch, [setup_lines(setup_replies(place)), text_lines(text)]);
+			dry.step(Infinity);
+			return dry.result;
+		},
 		// Each handing over of lines takes at least this long, so that a
 		// test can stop a batch by hand in a loaded browser.
 		slow_down(ms) {
@@ -442,10 +626,11 @@ function storage_refused(why) {
 		: 'The page can no longer keep a copy of the session in this browser (its storage is full or was refused), so a reload or a crash would lose it: save it with \u201cSave session\u201d. The session goes on.');
 }
 
-export async function start_page(factory, wasm_bytes) {
+export async function start_page(factory, wasm_gzip) {
 	try {
-		page.program = await load_program(factory, wasm_bytes);
+		page.program = await load_program(factory, wasm_gzip);
 		page.instance = await new_instance(page.program);
+		page.scratch = await new_instance(page.program);
 	} catch {
 		element('rows').textContent = 'The calculator could not start in this browser.';
 		return;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The session's results as a table, one row a case, from the numbers the program gave.
+// The session's results as a printed table, one row a case, from the numbers the program gave.
 //
 // The program tells the page each case as numbers (src/platform_web.cpp):
 // the frequency, the quantity given and the one worked out.  A row gives
@@ -39,31 +39,3 @@ export function table_row(cases, i, format) {
 	return [frequency_text(number_at(cases, 3 * i)), format(number_at(cases, 3 * i + 1)),
 		format(number_at(cases, 3 * i + 2))];
 }
-
-// The table as text: a header, then a row a case, fields between
-// `separator` and each row ended by `line_end`; `field` quotes a field
-// where the form needs it.  Made in parts, so that a million rows never
-// stand as a million arrays at once.
-export function table_text(cases, count, accel_given, format, { separator, line_end, field = (text) => text }) {
-	const line = (row) => row.map(field).join(separator) + line_end;
-	const parts = [line(table_head(accel_given))];
-	for (let from = 0; from < count; from += 10000) {
-		let part = '';
-		for (let i = from; i < Math.min(count, from + 10000); i++)
-			part += line(table_row(cases, i, format));
-		parts.push(part);
-	}
-	return parts.join('');
-}
-
-// Tab-separated lines, as spreadsheets copy and take them; line feeds
-// alone, as WebKit's clipboard keeps no CR.
-export const tab_separated = { separator: '\t', line_end: '\n' };
-
-// CSV as RFC 4180 has it: commas, CR LF line ends, and quotes where a
-// field needs them.
-export const comma_separated = {
-	separator: ',',
-	line_end: '\r\n',
-	field: (text) => /[",\r\n]/.test(text) ? '"' + text.replace(/"/g, '""') + '"' : text,
-};

@@ -1,16 +1,28 @@
 // SPDX-License-Identifier: MIT
-// The results' buttons and printout: Copy results, Save results (CSV) and Ctrl+P.
+// The results' buttons and printout: Copy results, the two CSV files, and Ctrl+P.
 
 import { download, file_name } from './saving.js';
-import { comma_separated, tab_separated, table_head, table_row, table_text } from './results.js';
+import { table_head, table_row } from './results.js';
+import { results_parts } from './table_results.js';
+import { number_at } from './number_list.js';
 
 // cases() gives { cases, count, accel_given } of the session on the screen,
 // format(x) a number as the program prints it, note(text) says something.
 export function set_up_results({ cases, format, note }) {
+	// The session's cases, each as table_results.js takes it, and the
+	// direction, in rows of `form`.
+	const parts = (form) => {
+		const { cases: numbers, count, accel_given } = cases();
+		const case_at = (i) => {
+			const [frequency_hz, given, result] = [0, 1, 2].map((k) => number_at(numbers, 3 * i + k));
+			return { frequency_hz, given, result, given_printed: format(given), result_printed: format(result) };
+		};
+		return { count, parts: results_parts(count, case_at, accel_given === false ? 2 : 1, form) };
+	};
 	let table_to_copy = null;
 	document.getElementById('copy-results').addEventListener('click', () => {
-		const { cases: numbers, count, accel_given } = cases();
-		table_to_copy = table_text(numbers, count, accel_given, format, tab_separated);
+		const { count, parts: copied } = parts('copy');
+		table_to_copy = copied.join('');
 		document.execCommand('copy');
 		table_to_copy = null;
 		note(count.toLocaleString('en') + (count === 1 ? ' case' : ' cases') +
@@ -22,11 +34,9 @@ export function set_up_results({ cases, format, note }) {
 		event.clipboardData.setData('text/plain', table_to_copy);
 		event.preventDefault();
 	});
-	document.getElementById('save-results').addEventListener('click', () => {
-		const { cases: numbers, count, accel_given } = cases();
-		download([table_text(numbers, count, accel_given, format, comma_separated)],
-			file_name('results', '.csv'), 'text/csv');
-	});
+	for (const [id, form, name] of [['save-results', 'csv', ''], ['save-results-comma', 'csv_decimal_comma', '-decimal-comma']])
+		document.getElementById(id).addEventListener('click', () =>
+			download(parts(form).parts, file_name('results' + name, '.csv'), 'text/csv'));
 	// Printing sets the results as a table, numbered by case, which is made
 	// for the printout alone: the screen draws only the rows in view.
 	const printed = document.getElementById('printed');

@@ -14,7 +14,7 @@
 // read(session, brought) with what the lines just shown brought, each
 // { screen, echo_starts }, the newest last, for the history.
 
-import { hand_lines, start_session, take_screen, waits } from './program.js';
+import { drop_unread, hand_lines, reply_of, start_session, take_screen, waits, watch } from './program.js';
 import { append_text, new_session_text } from './session_text.js';
 import { commit_kept, input_done, keep_input } from './keeping.js';
 import { add_numbers, new_number_list } from './number_list.js';
@@ -40,7 +40,7 @@ export function new_session(instance, keeping, hooks) {
 		// Lines read and shown.
 		lines_read: 0,
 		// The program's side: lines read and cases worked out, shown or not.
-		run: { lines: 0, cases: 0, first_case: null, last_case: null, accel_given: null },
+		run: { lines: 0, cases: 0, first_case: null, last_case: null, accel_given: null, direction: null },
 		// What the copy already holds when the session is a restored one:
 		// until the program has read that far, nothing needs writing.
 		kept_through: 0,
@@ -48,6 +48,8 @@ export function new_session(instance, keeping, hooks) {
 		queue: [],
 		feeding: false,
 		stopped: false,
+		// Where a watched source stopped (queue_lines), or null.
+		stopped_at: null,
 		// The feed running: lines given and where it began.
 		feed: null,
 		// What slices brought, waiting for the copy.
@@ -56,8 +58,10 @@ export function new_session(instance, keeping, hooks) {
 		pushed: 0,
 		applied: 0,
 		// How many of those the copy holds, and the feeds done, each with
-		// the pending count it ends at and its summary.
+		// the pending count it ends at and its summary; and the copy's
+		// writes not yet done.
 		kept_upto: 0,
+		commits: 0,
 		summaries: [],
 		applying: false,
 		waiting_for_copy: false,
@@ -84,15 +88,20 @@ export const fresh = (session) => session.lines_read === 0 && !session.feeding &
 // no more.  A restored input is { n, record } of the copy already kept.  A
 // line or two typed runs at once; a longer text is counted, kept and fed
 // from the next task on, so that the key or the paste that brought it is
-// answered at once.
-export function queue_lines(session, source, restored = null) {
+// answered at once.  A feed's label, where given, begins its summary
+// ("“cases.csv”, read as a table").  A watched source stops at the first
+// reply the program reads only in part or drops: the lines after that
+// one's are not read, and session.stopped_at says where it was,
+// { line, text, taken }, the line counted from the source's first.
+export function queue_lines(session, source, restored = null, label = '', watched = false) {
 	if (session.over || session.instance.exit_status !== null)
 		return false;
-	session.queue.push({ source, input: restored, prepared: false, read: 0 });
+	session.queue.push({ source, input: restored, prepared: false, read: 0, watched });
 	if (!session.feeding) {
 		session.feeding = true;
 		session.stopped = false;
-		session.feed = { total: 0, counted: false, cases: session.run.cases, lines: session.run.lines };
+		session.stopped_at = null;
+		session.feed = { total: 0, counted: false, cases: session.run.cases, lines: session.run.lines, label };
 		if (source.size <= small_source) {
 			slice(session);
 		} else {
@@ -148,11 +157,20 @@ function slice(session) {
 			done_with(session, session.queue.shift());
 			continue;
 		}
+		watch(instance, entry.watched);
+		const first_line = run.lines - entry.read + 1;
 		hand_lines(instance, batch);
 		const taken = take_screen(instance);
+		if (entry.watched && taken.notes !== null) {
+			drop_unread(instance);
+			session.stopped = true;
+			session.stopped_at = reply_of({ ...taken.notes[0], line: taken.notes[0].line - first_line + 1 }, session.encoding);
+		}
 		const lines = taken.echo_starts.length;
 		entry.read += lines;
 		run.lines += lines;
+		if (taken.accel_given !== null)
+			run.direction = taken.accel_given ? 1 : 2;
 		const cases = taken.cases.length / 3;
 		if (cases > 0) {
 			run.cases += cases;
@@ -182,7 +200,8 @@ function done_with(session, entry) {
 }
 
 // The feed is over: its lines are all read, the program has ended, or the
-// user stopped it.  What was not read is dropped, and counted.
+// user stopped it.  What was not read is dropped, and counted, in its
+// summary: "3 cases run; 2 lines were not read."
 function finish_feed(session) {
 	prepare(session);
 	for (const entry of session.queue)
@@ -194,9 +213,9 @@ function finish_feed(session) {
 	const cases = run.cases - feed.cases;
 	session.feeding = false;
 	session.stopped = false;
-	if (feed.total <= 1)
+	if (feed.total <= 1 && feed.label === '')
 		return '';
-	return cases.toLocaleString('en') + (cases === 1 ? ' case' : ' cases') + ' run' +
+	return (feed.label === '' ? '' : feed.label + ': ') + cases.toLocaleString('en') + (cases === 1 ? ' case' : ' cases') + ' run' +
 		(not_read > 0 ? '; ' + not_read.toLocaleString('en') +
 			(not_read === 1 ? ' line was' : ' lines were') + ' not read.' : '.');
 }
@@ -207,7 +226,9 @@ function finish_feed(session) {
 function commit(session, feeding, summary) {
 	const { run } = session;
 	const upto = session.pushed;
+	session.commits++;
 	const show = () => {
+		session.commits--;
 		session.kept_upto = Math.max(session.kept_upto, upto);
 		if (summary !== null)
 			session.summaries.push({ upto, summary });

@@ -6,29 +6,34 @@
 //   batch_row(run, cells, forms, line) -> takes a row's cells, their
 //       forms (cell_form) and its line number into the run
 //   next_question[question] -> the question the program asks after it
-//   batch_fit(runs) -> { start, fits }, from the four runs by start:
-//       start is "menu" or "frequency", where the cells read best as a
-//       batch, or null; fits.menu, .frequency, .quantity and .answer say
-//       whether the cells read from that question fit as well
+//   batch_fit(runs) -> { start, fits, valid }, from the four runs by
+//       start: start is "menu" or "frequency", where the cells read best
+//       as a batch, or null; fits.menu, .frequency, .quantity and .answer
+//       say whether the cells read from that question fit as well, and
+//       valid whether they answer each question from there as the program
+//       takes replies (a batch may end halfway through a case, as a paste
+//       of a few replies does)
 //
 // A run follows the program's questions: the menu answer, then for each
 // case the frequency, the quantity and the answer to "Another case?".  It
 // fails where a menu answer or an answer is other than 1 or 2, or a
 // frequency or a quantity is not a number, and ends at the answer 2, as
 // the program does; it counts the cases, the rows and cells after the
-// end, and the rows that start at the direction or at a case.  Blank
+// end, and the rows that start at the direction or at a case.  It is
+// valid still where it answers as the program takes any reply, an answer
+// to "Another case?" being any whole number (all but 2 go on).  Blank
 // cells are no replies, as blanks are none to the program.
 
 export const next_question = { menu: "frequency", frequency: "quantity", quantity: "answer", answer: "frequency" };
 
 export function batch_run(start) {
-	return { start, question: start, ok: true, ended: false, cases: 0, rows: 0, aligned: 0,
+	return { start, question: start, ok: true, valid: true, ended: false, cases: 0, rows: 0, aligned: 0,
 		menu_answer: "", end_line: 0, rows_after_end: 0, cells_after_end: 0 };
 }
 
 export function batch_row(run, cells, forms, line) {
 	let first = true;
-	for (let i = 0; i < cells.length && run.ok; i++) {
+	for (let i = 0; i < cells.length && run.valid; i++) {
 		if (forms[i] === "empty")
 			continue;
 		if (run.ended) {
@@ -45,7 +50,9 @@ export function batch_row(run, cells, forms, line) {
 		const question = run.question;
 		if (question === "menu" || question === "answer") {
 			const reply = cells[i].trim();
-			run.ok = reply === "1" || reply === "2";
+			run.ok &&= reply === "1" || reply === "2";
+			// Any whole number but 2 answers "Another case?" as 1 does.
+			run.valid = reply === "1" || reply === "2" || question === "answer" && /^[+-]?\d{1,9}$/.test(reply);
 			if (question === "menu")
 				run.menu_answer = reply;
 			else if (reply === "2") {
@@ -53,7 +60,8 @@ export function batch_row(run, cells, forms, line) {
 				run.end_line = line;
 			}
 		} else {
-			run.ok = forms[i] !== "text";
+			run.ok &&= forms[i] !== "text";
+			run.valid = forms[i] !== "text";
 			run.cases += question === "quantity";
 		}
 		run.question = next_question[question];
@@ -85,7 +93,10 @@ export function batch_fit(runs) {
 	whole.sort(compare_ranks);
 	const best = whole[0];
 	const fits = {};
-	for (const [question, run] of Object.entries(runs))
+	const valid = {};
+	for (const [question, run] of Object.entries(runs)) {
 		fits[question] = run.ok && (!best || compare_ranks(run, best) <= 0);
-	return { start: best ? best.start : null, fits };
+		valid[question] = run.valid;
+	}
+	return { start: best ? best.start : null, fits, valid };
 }

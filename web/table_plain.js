@@ -14,6 +14,13 @@
 // unreadable).  Whether the program reads a reply whole is its own
 // grammar's business, and only the program answers it.
 //
+// The dry run may keep only the first replies of those read in part or
+// dropped, one a line, and give how many lines hold one as `cut`.
+//
+//   cut_reason(replies, count) -> the sentence on the first of `replies`
+//       that the program read in part or dropped, and how many more lines
+//       (count in all) are like it; "" for none
+//
 // preview is false where the text runs as it stands, exactly as at a
 // console: every reply read whole, no header, no separators but spaces
 // and tabs, no decimal commas or thousands separators, nothing that reads
@@ -31,15 +38,17 @@ const question_names = {
 	answer: "the answer to \u201cAnother case?\u201d",
 };
 
-function cut_replies(dry_run) {
-	const cut = (dry_run?.replies || []).filter((reply) => reply.taken < reply.text.length);
+export function cut_reason(replies, count = replies.length) {
+	const cut = replies.filter((reply) => reply.taken < reply.text.length);
 	if (cut.length === 0)
-		return [];
+		return "";
+	const more = Math.max(count, cut.length) - 1;
 	const first = cut[0];
 	const how = first.taken === 0 ? "the program cannot read it, and drops it"
-		: "the program reads " + quote(first.text.slice(0, first.taken)) + " of it, and drops the rest";
-	return ["Line " + first.line.toLocaleString("en") + ", " + quote(first.text) + ": " + how +
-		(cut.length > 1 ? "; " + (cut.length - 1).toLocaleString("en") + " more like it" : "") + "."];
+		: "the program reads " + quote(first.text.slice(0, first.taken)) + " of it, and leaves the rest, " +
+			quote(first.text.slice(first.taken)) + ", to the next question";
+	return "Line " + first.line.toLocaleString("en") + ", " + quote(first.text) + ": " + how +
+		(more > 0 ? "; " + more.toLocaleString("en") + (more === 1 ? " more line" : " more lines") + " like it" : "") + ".";
 }
 
 function fit_reason(form, session) {
@@ -50,8 +59,12 @@ function fit_reason(form, session) {
 		return "";
 	if (session.question !== "menu" && batch.fits.menu && batch.start === "menu")
 		return "It starts with a menu answer (" + quote(batch.menu_answer) + "), and the session has its direction already.";
-	if (session.question === "menu" && batch.start === "frequency")
+	if (session.question === "menu" && batch.start === "frequency" && !batch.valid.menu)
 		return "It starts with a case, and the session waits for the direction (1 or 2).";
+	// Replies that answer each question from where the session stands,
+	// as a few replies pasted do, ending halfway through a case.
+	if (batch.valid[session.question])
+		return "";
 	return "Its numbers are not the replies in order, from " + question_names[session.question] +
 		" on, as the session waits for.";
 }
@@ -60,9 +73,12 @@ export function needs_preview(form, dry_run, session) {
 	// A text with nothing in it but blanks gives the program nothing.
 	if (form.columns.length === 0)
 		return { preview: false, reasons: [] };
-	const reasons = [...cut_replies(dry_run)];
-	for (const sign of Object.values(form.signs))
-		if (sign !== "")
+	const cut = cut_reason(dry_run?.replies || [], dry_run?.cut);
+	const reasons = cut === "" ? [] : [cut];
+	// Words among the numbers that the program reads whole are numbers to
+	// it, as "nan" and "0x1p3" are: the dry run has the last word on them.
+	for (const [name, sign] of Object.entries(form.signs))
+		if (sign !== "" && !(name === "text_cells" && dry_run && cut === ""))
 			reasons.push(capital(sign));
 	if (form.refused)
 		reasons.push(form.refused);

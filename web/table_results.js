@@ -6,6 +6,11 @@
 //   results_csv(cases, direction, format_id) -> the CSV file's text
 //   results_copy(cases, direction, decimal_mark = ".") -> tab-separated
 //                                   rows for the clipboard
+//   results_parts(count, case_at, direction, form) -> the same text as
+//                                   parts, case_at(i) giving case i, and
+//                                   form a format's id or "copy": a
+//                                   million cases are never a million
+//                                   rows at once
 //   exact_text(x)                   the shortest text that reads back
 //                                   as the double x
 //
@@ -48,29 +53,45 @@ export function exact_text(x) {
 	return Object.is(x, -0) ? "-0" : String(x);
 }
 
-function rows_of(cases, direction, decimal_mark) {
+const header = (direction) => {
 	const [given, result] = direction === 1 ? ["acceleration", "displacement"] : ["displacement", "acceleration"];
-	const mark = decimal_mark === "," ? (text) => text.replace(".", ",") : (text) => text;
-	const rows = [[column_names.frequency, column_names[given], column_names[result],
-		"exact " + column_names[given], "exact " + column_names[result]]];
-	for (const c of cases)
-		rows.push([exact_text(c.frequency_hz), c.given_printed.trim(), c.result_printed.trim(),
-			exact_text(c.given), exact_text(c.result)].map(mark));
-	return rows;
-}
+	return [column_names.frequency, column_names[given], column_names[result],
+		"exact " + column_names[given], "exact " + column_names[result]];
+};
+
+const row_of = (c) => [exact_text(c.frequency_hz), c.given_printed.trim(), c.result_printed.trim(),
+	exact_text(c.given), exact_text(c.result)];
 
 // A cell in quotes where it holds a separator, a quote or a line break.
 function csv_cell(text, separator) {
 	return text.includes(separator) || /["\r\n]/.test(text) ? "\"" + text.replace(/"/g, "\"\"") + "\"" : text;
 }
 
+const rows_per_part = 10000;
+
+export function results_parts(count, case_at, direction, form) {
+	const format = results_formats.find((f) => f.id === form);
+	const separator = format ? format.separator : "\t";
+	const decimal_mark = format ? format.decimal_mark : form === "copy_decimal_comma" ? "," : ".";
+	const line_end = format ? "\r\n" : "\n";
+	const mark = decimal_mark === "," ? (text) => text.replace(".", ",") : (text) => text;
+	const line = (cells) => cells.map((cell) => format ? csv_cell(mark(cell), separator) : mark(cell)).join(separator) + line_end;
+	const parts = [line(header(direction))];
+	for (let from = 0; from < count; from += rows_per_part) {
+		let part = "";
+		for (let i = from; i < Math.min(count, from + rows_per_part); i++)
+			part += line(row_of(case_at(i)));
+		parts.push(part);
+	}
+	return parts;
+}
+
 export function results_csv(cases, direction, format_id) {
-	const { separator, decimal_mark } = results_formats.find((format) => format.id === format_id);
-	return rows_of(cases, direction, decimal_mark)
-		.map((row) => row.map((cell) => csv_cell(cell, separator)).join(separator)).join("\r\n") + "\r\n";
+	return results_parts(cases.length, (i) => cases[i], direction, format_id).join("");
 }
 
 // Line feeds alone, as WebKit's clipboard keeps no CR.
 export function results_copy(cases, direction, decimal_mark = ".") {
-	return rows_of(cases, direction, decimal_mark).map((row) => row.join("\t")).join("\n") + "\n";
+	return results_parts(cases.length, (i) => cases[i], direction, decimal_mark === "," ? "copy_decimal_comma" : "copy")
+		.join("");
 }

@@ -6,8 +6,10 @@
 // text is the table's text, as the page decoded it.  choices holds what
 // the user chose, which the form then takes instead of what it would find:
 // any of separator, decimal_mark, header_rows, layout, frequency_column,
-// quantity_column and direction, named and valued as in the form.  The
-// form, a plain object:
+// quantity_column and direction, named and valued as in the form; and
+// words_read_whole, true where the program has read every word of the
+// text whole as a number (a dry run), so that words such as "nan" count
+// as replies.  The form, a plain object:
 //
 //   separator        "\t", ";", ",", or " " (the dialogue's own form:
 //                    cells apart by spaces or tabs, runs counting as one)
@@ -31,7 +33,8 @@
 //   direction        1: acceleration given (G), displacement calculated;
 //                    2: displacement given (inch), acceleration calculated;
 //                    null where the table does not say
-//   batch            { start, fits, menu_answer, end_line, rows_after_end }:
+//   batch            { start, fits, valid, menu_answer, end_line,
+//                    rows_after_end }:
 //                    start is "menu" (the first reply is the menu
 //                    answer), "frequency" (the first is a case's
 //                    frequency) or null (the cells are not a batch);
@@ -40,7 +43,9 @@
 //                    that question, answer every question as a batch
 //                    would (a menu answer and each answer to "Another
 //                    case?" being 1 or 2, every other reply a number),
-//                    and as well as from start (table_batch.js)
+//                    and as well as from start; valid, whether they
+//                    answer every question from there at all
+//                    (table_batch.js)
 //   signs            what makes the text other than the dialogue's plain
 //                    replies: { header, separator, decimal_comma,
 //                    thousands, ambiguous, text_cells }, each a sentence
@@ -112,7 +117,7 @@ function find_separator(text) {
 
 // ---- The table, read once through.
 
-function survey(text, separator) {
+function survey(text, separator, words_read_whole = false) {
 	const s = {
 		rows: 0, blank_rows: 0, widths: new Map(), columns: [],
 		forms: { integer: 0, point: 0, comma: 0, point_or_thousands: 0, comma_or_thousands: 0, grouped: 0,
@@ -170,8 +175,11 @@ function survey(text, separator) {
 			s.mixed_rows++;
 			s.first_mixed ??= { line, cell: cells[0].trim(), other: others.find((other) => cells[0].includes(other)) };
 		}
+		// A word that the program reads whole as a number ("nan", "0x1p3")
+		// is a reply like any number, where the program has said so.
+		const replies = words_read_whole ? forms.map((form) => form === "text" ? "number" : form) : forms;
 		for (const run of s.runs)
-			batch_row(run, cells, forms, line);
+			batch_row(run, cells, replies, line);
 	});
 	s.runs = Object.fromEntries(s.runs.map((run) => [run.start, run]));
 	return s;
@@ -281,7 +289,7 @@ function propose_columns(columns, choices) {
 
 export function sniff_table(text, choices = {}) {
 	const separator = choices.separator ?? find_separator(text);
-	const s = survey(text, separator);
+	const s = survey(text, separator, choices.words_read_whole);
 	const found_mark = decimal_mark_of(s, separator);
 	const decimal_mark = choices.decimal_mark ?? (found_mark === ".," ? "mixed" : found_mark);
 	// A column of numbers has more numbers than text, or as many where a
@@ -304,7 +312,7 @@ export function sniff_table(text, choices = {}) {
 		index, name: names[index], ...describe_column(names[index]), numbers: column.numbers, texts: column.texts,
 		first_text: column.first_texts.find((first) => header.length === 0 || first.line > header[header.length - 1].line) || null,
 	}));
-	const { start, fits } = batch_fit(s.runs);
+	const { start, fits, valid } = batch_fit(s.runs);
 	const layout = choices.layout ?? (start && header.length === 0 ? "replies" : "columns");
 	const { frequency, quantity } = propose_columns(columns, choices);
 	const quantity_kind = quantity >= 0 ? columns[quantity].kind : null;
@@ -316,6 +324,7 @@ export function sniff_table(text, choices = {}) {
 	const batch = {
 		start,
 		fits,
+		valid,
 		menu_answer: s.runs.menu.ok ? s.runs.menu.menu_answer : "",
 		end_line: start ? s.runs[start].end_line : 0,
 		rows_after_end: start ? s.runs[start].rows_after_end : 0,

@@ -19,8 +19,9 @@ let reply = null;
 // browser draw a frame first, and keep the line's copy waiting for it.
 let entered = '';
 // enter(text, pasted): lines entered, each ending with a line break;
-// ended(): the session has ended and reads no more; escape(): stops a
-// batch being read, and says whether there was one.
+// not_taken(text): text pasted while the field takes none, as after the
+// end of the session; escape(): stops what the page is doing, and says
+// whether it was doing anything.
 let hooks = null;
 
 export function set_up_typing(field, typing_hooks) {
@@ -72,12 +73,12 @@ function reply_key(event) {
 	return true;
 }
 
-// A paste goes to the reply wherever the focus is, as typing does; after
-// the end the page says why it did not.  A line ends at LF, CR LF or CR,
+// A paste goes to the reply wherever the focus is, as typing does; where
+// the field takes none, the page says why, or takes it otherwise.  A line ends at LF, CR LF or CR,
 // whichever tool wrote the text.
 export function paste_text(text) {
 	if (reply.disabled) {
-		hooks.ended();
+		hooks.not_taken(text);
 		return;
 	}
 	reply.focus({ preventScroll: true });

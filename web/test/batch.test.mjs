@@ -3,7 +3,9 @@
 // engine TARNVELK_ENGINE names: batches copied with Ctrl+C and pasted with
 // Ctrl+V, of the size and form real ones have, and text that is no batch
 // at all.  The screen must be what a console shows when the same lines are
-// typed into the native program, and "Save session" must give its bytes.
+// typed into the native program, and "Save session" must give its bytes;
+// text with words the program does not read whole is shown first, and
+// here run as it stands.
 // Where the expected text is too long to keep, its SHA-256 is kept:
 // digests.txt from console_transcript.mjs, and the batch digests that
 // every build of the program is held to.
@@ -111,7 +113,7 @@ describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
 
 	test('1,000 cases with awkward lines show as a console shows them, and are saved so',
 		() => session(async (page) => {
-			await page.paste(awkward_batch(1000));
+			await page.paste_as_it_stands(awkward_batch(1000));
 			const shown = await page.evaluate(read_screen);
 			assert_console_transcript(shown.screen, 'awkward-1000');
 			// The batch ends with the answer 2 and three lines never read.
@@ -210,7 +212,7 @@ describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
 
 	test('random bytes pasted show what a console shows for the same bytes',
 		() => session(async (page) => {
-			await page.paste(random_text(20000));
+			await page.paste_as_it_stands(random_text(20000));
 			assert_console_transcript((await page.evaluate(read_screen)).screen, 'random-text');
 		}));
 
@@ -219,7 +221,7 @@ describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
 	test('a single line of 10 MB is one unreadable reply, and the page goes on',
 		() => session(async (page) => {
 			const size = 10 * 1024 * 1024;
-			await page.paste(`1\n${'1'.repeat(size)}\n`);
+			await page.paste_as_it_stands(`1\n${'1'.repeat(size)}\n`);
 			await page.type_reply('10 1 2');
 			// The line is too long to show in a message: the screen comes
 			// back with it replaced, wherever it stands whole.
@@ -240,7 +242,7 @@ describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
 	test('100,000 unreadable words are each dropped and their question asked again',
 		() => session(async (page) => {
 			const words = 'ten Hz - x2 e ++1 . n/a G kg\n';
-			await page.paste('1\n' + words.repeat(10000));
+			await page.paste_as_it_stands('1\n' + words.repeat(10000));
 			await page.type_reply('10 1 2');
 			const shown = await page.evaluate(read_screen);
 			assert_same_text(shown.screen, menu + '1\n' + ask_frequency

@@ -99,6 +99,44 @@ function described_by(selector) {
 		.join(' ').replace(/\s+/g, ' ').trim();
 }
 
+// The preview of a paste or a file that is not plainly the dialogue's
+// replies, as the page shows it, or null: its sentences, the first cases
+// as they would run, and the button that runs them.
+function preview_shown() {
+	const preview = document.getElementById('preview');
+	if (preview.hidden)
+		return null;
+	const text = (id) => document.getElementById(id).textContent;
+	const items = (id) => [...document.getElementById(id).children].map((item) => item.textContent);
+	return {
+		title: text('preview-title'),
+		reasons: items('preview-why'),
+		notes: items('preview-notes'),
+		question: document.getElementById('preview-question').hidden ? '' : text('preview-question'),
+		verdict: text('preview-verdict'),
+		as_is: text('preview-as-is'),
+		given: text('preview-given'),
+		cases: [...document.querySelectorAll('#preview-cases tbody tr')].map((row) => [...row.cells].map((cell) => cell.textContent)),
+		run: document.getElementById('preview-run').disabled ? '' : text('preview-run'),
+		focus: document.activeElement.id,
+		news: text('news'),
+	};
+}
+
+// A field that takes what a paste brings, untouched, as a spreadsheet's
+// cell does.
+function clipboard_reader() {
+	const box = document.createElement('input');
+	window.clipboard_text = null;
+	box.addEventListener('paste', (event) => {
+		window.clipboard_text = event.clipboardData.getData('text/plain');
+		event.preventDefault();
+		box.remove();
+	});
+	document.body.append(box);
+	box.focus();
+}
+
 // Two animation frames, so that a screenshot shows the page as it now is;
 // or a tenth of a second, in a tab in the background, which draws none.
 function two_frames() {
@@ -152,6 +190,26 @@ function with_checks(page) {
 		await page.evaluate((focus) => document.querySelector(focus).focus(), focus);
 		await page.chord('Control', 'v');
 		await page.wait_idle();
+	};
+	// (WebDriver's answer gives no null, but undefined.)
+	page.preview = async () => await page.evaluate(preview_shown) ?? null;
+	// A paste run as it stands, as the console program would read it,
+	// where the page shows it first.
+	page.paste_as_it_stands = async (text, focus) => {
+		await page.paste(text, focus);
+		if (await page.preview() !== null) {
+			await page.click_on('#preview-as-it-stands');
+			await page.wait_idle();
+		}
+	};
+	// What the clipboard holds, read by a paste, as a spreadsheet reads it.
+	page.read_clipboard = async () => {
+		await page.evaluate(clipboard_reader);
+		await page.chord('Control', 'v');
+		let text = null;
+		while ((text = await page.evaluate(() => window.clipboard_text)) === null)
+			await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 20)));
+		return text;
 	};
 	// A click in the middle of an element, scrolled into view first.
 	page.click_on = async (selector) => {

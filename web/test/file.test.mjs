@@ -152,7 +152,7 @@ describe(`tarnvelk.html in ${engine}, files of cases`, () => {
 		assert.match(progress, /^[\d,]+ cases run, [\d,]+ of 300,001 lines read\. Escape stops\.$/);
 		const shown = await page.evaluate(read_page);
 		assert.equal(shown.state, 'waiting');
-		assert.match(shown.advice, /^[\d,]+ cases run; [\d,]+ lines were not read\.$/);
+		assert.match(shown.advice, /^“long\.txt”, read as the dialogue’s own replies: [\d,]+ cases run; [\d,]+ lines were not read\.$/);
 	}));
 
 	// After a file in UTF-16, typed replies reach the program in UTF-16 too.
@@ -170,11 +170,14 @@ describe(`tarnvelk.html in ${engine}, files of cases`, () => {
 	}));
 
 	// A file of another kind, or none at all, is refused, and the session
-	// waits at its menu as before.
+	// waits at its menu as before: a file is not text where it holds a
+	// byte no text holds, NUL or another control character.
 	const refused = [
 		{ what: 'an empty file', make: () => Buffer.alloc(0), note: /^“bad\.txt” is empty/ },
-		{ what: '10 MB of random bytes', make: () => randomBytes(10 << 20), note: /^“bad\.txt” was not read: it holds NUL bytes/ },
-		{ what: 'a picture', make: null, note: /^“bad\.txt” was not read: it holds NUL bytes/ },
+		{ what: '10 MB of random bytes', make: () => randomBytes(10 << 20), note: /^“bad\.txt” is not text: it holds / },
+		{ what: 'a picture', make: null, note: /^“bad\.txt” is not text: it holds / },
+		{ what: 'a binary file with no NUL byte', make: () => Buffer.from('1\r\n10\x03\x02\r\n'),
+			note: /^“bad\.txt” is not text: it holds the control character 0x03 at line 2, character 3, which text never holds\.$/ },
 	];
 	for (const { what, make, note } of refused) {
 		test(`${what} is refused with a reason`, () => session(async (page) => {
@@ -221,33 +224,45 @@ describe(`tarnvelk.html in ${engine}, files of cases`, () => {
 		assert.equal(Buffer.from(shown.output, 'base64').toString('latin1').split('rel disp =').length - 1, 100000);
 	}));
 
-	// Lines that read otherwise than they look: the page says how beside
-	// the field, and the program reads them as they are.  The issue's own
-	// example: "10,1,1" then "20,2,1" give 1.955 inch at 20 G.
-	const advice_for = {
-		comma: 'Line 2, “10,1,1”: read as 10, and “,1,1” cannot be read, so the replies after it answer ' +
-			'other questions. Separate replies with spaces or line breaks, not commas. 1 more line is like it.',
-		decimal: 'Line 3, “10,5”: read as 10, not 10.5, and “,5” cannot be read. Write 10.5.',
-		unit: 'Line 2, “100Hz”: read as 100, and “Hz” cannot be read, so the next question is asked again. ' +
-			'Leave out units.',
-	};
+	// Lines that read otherwise than they look are shown before they run;
+	// run as they stand, the program reads them as the console program
+	// does, and the page says how beside the field, outside the session.
+	// The example of a batch with commas: "10,1,1" then "20,2,1" give
+	// 1.955 inch at 20 G.
+	const rest_of = (line, word, taken, more = '') => `Line ${line}, “${word}”: the program reads “${word.slice(0, taken)}” ` +
+		`of it, and leaves the rest, “${word.slice(taken)}”, to the next question${more}.`;
 	const notices = [
-		{ how: 'pasted', text: '1\n10,1,1\n20,2,1\n', advice: advice_for.comma,
-			shows: /rel disp = {4}1\.955 inch\n abs accel = {7}20 G/ },
-		{ how: 'opened', text: '1\r\n\r\n10,5\r\n1\r\n', advice: advice_for.decimal,
-			shows: /rel disp = {2}0\.09777 inch/ },
-		{ how: 'pasted', text: '1\n100Hz\n1\n', advice: advice_for.unit, shows: /rel disp = 0\.0009777 inch/ },
-		{ how: 'opened', text: '1\n100Hz\n1\n', advice: advice_for.unit, shows: /rel disp = 0\.0009777 inch/ },
-		{ how: 'pasted', text: plain_batch(1000, { last: '1' }), advice: '', shows: /Another case/ },
+		{ how: 'pasted', text: '1\n10,1,1\n20,2,1\n', shows: /rel disp = {4}1\.955 inch\n abs accel = {7}20 G/,
+			advice: 'The lines pasted, run as they stand: 1 case run. ' + rest_of(2, '10,1,1', 2, '; 1 more line like it') },
+		{ how: 'opened', text: '1\r\n\r\n10,5\r\n1\r\n', shows: /rel disp = {2}0\.09777 inch/,
+			advice: '“cases.csv”, run as it stands: 1 case run. ' + rest_of(3, '10,5', 2) },
+		{ how: 'pasted', text: '1\n100Hz\n1\n', shows: /rel disp = 0\.0009777 inch/,
+			advice: 'The lines pasted, run as they stand: 1 case run. ' + rest_of(2, '100Hz', 3) },
+		{ how: 'opened', text: '1\n100Hz\n1\n', shows: /rel disp = 0\.0009777 inch/,
+			advice: '“cases.csv”, run as it stands: 1 case run. ' + rest_of(2, '100Hz', 3) },
+		{ how: 'pasted', text: plain_batch(1000, { last: '1' }), advice: '1,000 cases run.', shows: /Another case/ },
 	];
 	for (const { how, text, advice, shows } of notices) {
-		test(`${JSON.stringify(text.slice(0, 20))} ${how}: ${advice ? 'a notice' : 'no notice'}`,
+		const shown_first = advice.includes('Line');
+		test(`${JSON.stringify(text.slice(0, 20))} ${how}: ${shown_first ? 'shown first, then a notice' : 'run at once'}`,
 			() => session(async (page) => {
 				if (how === 'pasted')
 					await page.paste(text);
 				else
-					await read_after(page, () => page.choose_file('#file', file_of('cases.csv', text)));
+					await page.choose_file('#file', file_of('cases.csv', text));
+				// A file is read before it is checked: wait for the preview,
+				// or for the run that names it.
+				let preview;
+				while ((preview = await page.preview()) === null && how === 'opened' &&
+					!(await page.evaluate(read_page)).advice.includes('cases.csv'))
+					await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 20)));
 				await page.wait_idle();
+				assert.equal(preview !== null, shown_first, 'the preview');
+				if (shown_first) {
+					assert.equal(await page.evaluate(() => tarnvelk.lines_read()), 0, 'a line ran before the choice');
+					await page.click_on('#preview-as-it-stands');
+					await page.wait_idle();
+				}
 				const shown = await page.evaluate(read_page);
 				assert.equal(shown.advice, advice);
 				assert.deepEqual(shown.echoes, pasted_lines(text).map((line) => line + '\n'));

@@ -4,7 +4,7 @@
 // batch after batch, and the same again from the copy kept.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { byte_lines, file_encoding, file_is_text, file_lines, lines_from_kept, text_lines } from '../lines.js';
+import { byte_lines, file_encoding, file_lines, lines_from_kept, text_lines } from '../lines.js';
 
 const decode = (bytes) => Buffer.from(bytes).toString('latin1');
 
@@ -88,7 +88,8 @@ describe('a paste', () => {
 
 describe('a file', () => {
 	// Bytes as the file has them, mark and CR included; the last line ends
-	// at the end of the file; each echoes its text.
+	// at the end of the file, and a CR alone ends a line, each such line
+	// given a line feed; each echoes its text.
 	const cases = [
 		{
 			what: 'saved by Notepad: UTF-8 with a mark, CR LF, no line break at the end',
@@ -109,6 +110,19 @@ describe('a file', () => {
 			lines: [{ read: '\xfe\xff\x002\0\n', echo: '2\n' }, { read: '\x003\0\n', echo: '3\n' }],
 		},
 		{
+			what: 'CR alone, as old Macintosh programs end lines, beside CR LF',
+			bytes: Buffer.from('1\r10\r1\r\n2\r'),
+			encoding: 'bytes',
+			lines: [{ read: '1\r\n', echo: '1\n' }, { read: '10\r\n', echo: '10\n' }, { read: '1\r\n', echo: '1\n' },
+				{ read: '2\r\n', echo: '2\n' }],
+		},
+		{
+			what: 'CR alone in UTF-16',
+			bytes: Buffer.from('\ufeff1\r2\r', 'utf16le'),
+			encoding: 'utf-16le',
+			lines: [{ read: '\xff\xfe1\0\r\0\n\0', echo: '1\n' }, { read: '2\0\r\0\n\0', echo: '2\n' }],
+		},
+		{
 			what: 'plain LF lines',
 			bytes: Buffer.from('1\n500 1\n'),
 			encoding: 'bytes',
@@ -124,13 +138,6 @@ describe('a file', () => {
 			assert.deepEqual(fed(kept_again(file_lines(new Uint8Array(bytes)))), lines);
 		});
 	}
-
-	test('text or not: a NUL byte, or a NUL character in UTF-16', () => {
-		assert.equal(file_is_text(new Uint8Array(Buffer.from('1\n10\n'))), true);
-		assert.equal(file_is_text(new Uint8Array([0x31, 0, 0x0a])), false);
-		assert.equal(file_is_text(new Uint8Array(Buffer.from('\ufeff1\n', 'utf16le'))), true);
-		assert.equal(file_is_text(new Uint8Array([0xff, 0xfe, 0x31, 0, 0, 0, 0x0a, 0])), false);
-	});
 
 	test('a long file comes in batches, every line once', () => {
 		const text = Array.from({ length: 50000 }, (_, i) => `${i}.5\t1\t1`).join('\n') + '\n';

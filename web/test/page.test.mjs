@@ -93,6 +93,25 @@ async function offered_after_reload(page, newest, { note = false } = {}) {
 	}
 }
 
+// A click on the newest session's "Restore", once it has taken (the page
+// is busy restoring, or has read lines again): while the page looks at the
+// other copies kept, the list may still grow and move the button between
+// the moment it is found and the click.
+async function restore_newest(page) {
+	const taken = () => page.evaluate(() => document.documentElement.dataset.busy !== undefined ||
+		tarnvelk.session_pieces().some(({ typed }) => typed));
+	for (const given_up = Date.now() + 30000; ;) {
+		await page.click_on('#kept-list button');
+		for (const waited = Date.now() + 2000; Date.now() < waited;) {
+			if (await taken())
+				return;
+			await new Promise((resolve) => setTimeout(resolve, 50));
+		}
+		if (Date.now() > given_up)
+			assert.fail('"Restore" did not take');
+	}
+}
+
 const via = process.env.TARNVELK_VIA ?? 'file';
 
 describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
@@ -334,12 +353,12 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 		() => session(async (page) => {
 			await page.copy(plain_batch(50000));
 			await page.evaluate(() => document.getElementById('reply').focus());
-			// Each handing over of lines takes 25 ms here, so that the paste
-			// lasts seconds in every engine and an Escape from a loaded
-			// driver still finds it running; the first progress shown is
-			// noted as it is drawn.
+			// Each handing over of lines (64 KB of them) takes
+			// 150 ms here, so that the paste lasts seconds in every engine
+			// and an Escape from a loaded driver still finds it running; the
+			// first progress shown is noted as it is drawn.
 			await page.evaluate(() => {
-				tarnvelk.slow_down(25);
+				tarnvelk.slow_down(150);
 				window.first_progress = null;
 				// The first progress with the lines counted.
 				new MutationObserver(() => {
@@ -396,7 +415,7 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 			// Every session kept is offered, the newest first: this one.
 			assert.match(offered.kept.split('\n')[0],
 				/^From .*: 1,000 cases run, the first at 1254\.5 Hz and 0\.147 G, the last at 553\.5 Hz and 30 G\.$/);
-			await page.click_on('#kept-list button');
+			await restore_newest(page);
 			await page.wait_idle();
 			const after = await read_page(page);
 			assert.equal(after.screen, before.screen);
@@ -453,13 +472,16 @@ describe(`tarnvelk.html in ${engine}, opened through ${via}`, () => {
 				by_typing = await read_page(page);
 			});
 			await session(async (page) => {
-				await page.paste(text);
+				// "ten" and "20Hz" do not read as they look, so the paste is
+				// shown first; run as it stands, it reads as typed.
+				await page.paste_as_it_stands(text);
 				const by_pasting = await read_page(page);
 				assert.equal(by_pasting.screen, by_typing.screen);
 				assert.deepEqual(echoes_of(by_pasting), echoes_of(by_typing));
 				assert.equal(by_pasting.state, 'waiting');
 				// The replies ran three cases: 10 Hz, 500 Hz and 20 Hz.
-				assert.equal(by_pasting.news, by_typing.news + '\n3 cases run.');
+				assert.equal(by_pasting.news, by_typing.news + '\nThe lines pasted, run as they stand: 3 cases run. ' +
+					'Line 5, “ten”: the program cannot read it, and drops it; 1 more line like it.');
 				assert.equal(by_pasting.focus, 'reply');
 			});
 		});

@@ -1,19 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The results as a table (web/results.js), from the cases as the program
-// tells them: the columns for either direction, each frequency as the
-// number read, and the forms a spreadsheet takes.  A stand-in writes the
-// quantities, as the program's own format does in the page.
+// The results as a printed table (web/results.js), from the cases as the
+// program tells them: the columns for either direction, and each
+// frequency as the number read; and a long session's table for a
+// spreadsheet (web/table_results.js) built in parts.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { add_numbers, new_number_list } from '../number_list.js';
-import { comma_separated, frequency_text, tab_separated, table_head, table_text } from '../results.js';
-
-const cases_of = (rows) => {
-	const list = new_number_list();
-	add_numbers(list, new Float64Array(rows.flat()));
-	return list;
-};
-const format = (value) => `<${value}>`;
+import { frequency_text, table_head } from '../results.js';
+import { results_parts } from '../table_results.js';
 
 test('columns for either direction, the quantity given first', () => {
 	assert.deepEqual(table_head(true), ['natural frequency (Hz)', 'absolute acceleration (G)', 'relative displacement (inch)']);
@@ -28,20 +22,10 @@ test('a frequency as the number read, in the fewest digits that give it back', (
 		assert.equal(frequency_text(value), text);
 });
 
-test('tab-separated for the clipboard, CSV with CR LF and quotes for a file', () => {
-	const cases = cases_of([[10, 1, 0.09777], [500, 1, 3.911e-5]]);
-	assert.equal(table_text(cases, 2, true, format, tab_separated),
-		'natural frequency (Hz)\tabsolute acceleration (G)\trelative displacement (inch)\n' +
-		'10\t<1>\t<0.09777>\n500\t<1>\t<0.00003911>\n');
-	assert.equal(table_text(cases, 1, false, (value) => `${value},0`, comma_separated),
-		'natural frequency (Hz),relative displacement (inch),absolute acceleration (G)\r\n10,"1,0","0.09777,0"\r\n');
-	assert.equal(table_text(cases_of([]), 0, null, format, comma_separated).split('\r\n').length, 2);
-});
-
 test('200,000 rows, as the page copies them, built in parts', () => {
 	const count = 200000;
-	const list = new_number_list();
-	add_numbers(list, new Float64Array(3 * count).fill(2));
-	const text = table_text(list, count, true, () => '1', tab_separated);
-	assert.equal(text.length, 'natural frequency (Hz)\tabsolute acceleration (G)\trelative displacement (inch)\n'.length + count * '2\t1\t1\n'.length);
+	const case_at = () => ({ frequency_hz: 2, given: 1, result: 0.5, given_printed: '       1', result_printed: '     0.5' });
+	const parts = results_parts(count, case_at, 1, 'copy');
+	assert.ok(parts.length > 10, `${parts.length} parts`);
+	assert.equal(parts.join('').length, parts[0].length + count * '2\t1\t0.5\t1\t0.5\n'.length);
 });

@@ -25,6 +25,8 @@ test('the dialogue\'s own replies run as they stand, where they fit the session'
 		['columns copied from a spreadsheet, as the page\'s help says', '1\n10.5\t1\t1\n20\t1\t2\n', at_menu],
 		['cases alone, into a session under way', '10 1 1\n20 1 2\n', under_way],
 		['"another case" and cases, where the session asks it', '1\n10 1 2\n', { question: 'answer', direction: 1 }],
+		['a few replies, ending halfway through a case', '1\n10\n', at_menu],
+		['answers to "Another case?" other than 1, which go on as 1 does', '1\n10\n1\n0\n500\n1\n3\n20 1 2\n', at_menu],
 		['nothing but blanks', '\n \n', at_menu],
 	];
 	for (const [what, text, session] of cases)
@@ -35,8 +37,8 @@ test('anything else is shown first, saying why', () => {
 	const cases = [
 		// [what, text, session, the dry run's replies, the reasons]
 		['Excel\'s CSV in Germany', fixture('european_batch.csv'), at_menu,
-			[{ line: 1, text: '1;;', taken: 1 }, { line: 1, text: ';;', taken: 0 }, { line: 2, text: '10;1;1', taken: 2 }],
-			['Line 1, \u201c1;;\u201d: the program reads \u201c1\u201d of it, and drops the rest; 2 more like it.',
+			[{ line: 1, text: '1;;', taken: 1 }, { line: 2, text: '10;1;1', taken: 2 }],
+			['Line 1, \u201c1;;\u201d: the program reads \u201c1\u201d of it, and leaves the rest, \u201c;;\u201d, to the next question; 1 more line like it.',
 				'Cells separated by semicolons.', 'Decimal commas, as \u201c20,5\u201d on line 3.']],
 		['a header with "0-pk"', fixture('logger.txt'), at_menu, [{ line: 1, text: 'Run', taken: 0 }],
 			['Line 1, \u201cRun\u201d: the program cannot read it, and drops it.', '3 header rows, the first \u201cRun 12\u201d.']],
@@ -45,12 +47,13 @@ test('anything else is shown first, saying why', () => {
 		['cases alone, into a new session', '10 1 1\n20 1 2\n', at_menu, null,
 			['It starts with a case, and the session waits for the direction (1 or 2).']],
 		['"10,1", columns apart by commas', fixture('comma_pairs.csv'), at_menu, [{ line: 1, text: '10,1', taken: 2 }],
-			['Line 1, \u201c10,1\u201d: the program reads \u201c10\u201d of it, and drops the rest.', 'Cells separated by commas.']],
+			['Line 1, \u201c10,1\u201d: the program reads \u201c10\u201d of it, and leaves the rest, \u201c,1\u201d, to the next question.',
+				'Cells separated by commas.']],
 		['"1,000", which reads two ways', fixture('thousands_comma.txt'), under_way, [{ line: 1, text: '1,000', taken: 1 }],
-			['Line 1, \u201c1,000\u201d: the program reads \u201c1\u201d of it, and drops the rest.',
+			['Line 1, \u201c1,000\u201d: the program reads \u201c1\u201d of it, and leaves the rest, \u201c,000\u201d, to the next question.',
 				'\u201c1,000\u201d on line 1 reads as 1000 where a point marks decimals, and as 1 where a comma does.']],
 		['"1 000", with no-break spaces', fixture('thousands_blank.txt'), under_way, [{ line: 1, text: '1\u00a0000', taken: 1 }],
-			['Line 1, \u201c1\u00a0000\u201d: the program reads \u201c1\u201d of it, and drops the rest.',
+			['Line 1, \u201c1\u00a0000\u201d: the program reads \u201c1\u201d of it, and leaves the rest, \u201c\u00a0000\u201d, to the next question.',
 				'Thousands separated by no-break spaces, as \u201c1\u00a0000\u201d on line 1; narrow no-break spaces, as \u201c2\u202f000\u201d on line 2.']],
 		['two columns of numbers and no more, all read whole', '10\t1\n20\t2\n', at_menu, null,
 			['Its numbers are not the replies in order, from the direction (\u201cSelect analysis\u201d) on, as the session waits for.']],

@@ -108,3 +108,40 @@ test('a second instance of the program runs apart from the session on the screen
 	assert.deepEqual([apart.lines_read, apart.exit_status, apart.cases],
 		[text.split('\n').length - 1, 1, apart.screen.split('rel disp =').length - 1]);
 });
+
+// The program tells the page each reply it reads only in part, a number
+// followed by more of its word, or drops as unreadable, with its line (the
+// first on each line):
+// so a dry run in an instance apart says which lines would not read as
+// they look.  The words are read as the manual says: a reply is the
+// number at the start of a word, the rest is left to the next question.
+test('a dry run tells each reply read in part or dropped, and the direction chosen', async () => {
+	const long_word = '7'.repeat(70000) + 'x';
+	const cases = [
+		// [input, the replies noted as { line, text, taken }, cases, direction]
+		['2 10 0.1 2\n', [], 1, 2],
+		['2\n', [], 0, 2],
+		['1.5\n10\n2\n', [[1, '1.5', 1]], 1, 1],
+		['1\n10,5 1 2\n', [[2, '10,5', 2]], 1, 1],
+		['1\n100Hz\n1\n2\n', [[2, '100Hz', 3]], 1, 1],
+		['1\nten 10\n1e+x 1 2\n', [[2, 'ten', 0], [3, '1e+x', 0]], 1, 1],
+		['1\n10 1 1;\n', [[2, '1;', 1]], 1, 1],
+		['1\n10 1 1\u00a0000\n', [[2, '1\u00a0000', 1]], 1, 1],
+		['1\n10;1;1\n20;1;2\n', [[2, '10;1;1', 2], [3, '20;1;2', 2]], 1, 1],
+	];
+	for (const [input, replies, count, direction] of cases) {
+		const dry = await page.evaluate((input) => tarnvelk.dry_run(input), input);
+		assert.deepEqual(dry.replies, replies.map(([line, text, taken]) => ({ line, text, taken })), JSON.stringify(input));
+		assert.deepEqual([dry.cut, dry.cases, dry.direction], [replies.length, count, direction], JSON.stringify(input));
+	}
+	// A word longer than the console's buffer is one reply dropped, whose
+	// start the note keeps; from a session under way, lines count from the
+	// text's first.
+	const dry = await page.evaluate((input) => tarnvelk.dry_run(input, { question: 'answer', direction: 2 }),
+		`1\n${long_word} 10 1 2\n`);
+	assert.equal(dry.replies.length, 1);
+	assert.deepEqual({ ...dry.replies[0], text: dry.replies[0].text.slice(0, 64) },
+		{ line: 2, text: '7'.repeat(64), taken: 0 });
+	assert.ok(dry.replies[0].text.endsWith('\u2026'));
+	assert.deepEqual([dry.cases, dry.direction, dry.lines_read, dry.exit_status], [1, 2, 2, 1]);
+});

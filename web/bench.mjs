@@ -5,8 +5,10 @@
 //   - a paste with Ctrl+V: the time from the key to the frame that shows
 //     the whole batch, to the first frame that shows its progress, and the
 //     longest time between two frames meanwhile;
-//   - the memory of the tab's process then, beside the session's text, and
-//     after Ctrl+A and Ctrl+C have copied the whole session;
+//   - the memory of the tab's process then, once it has stopped falling,
+//     beside the session's text, and after Ctrl+A and Ctrl+C have copied
+//     the whole session (the batch is copied from a page of its own, so
+//     that the copy's cost is not the measured page's);
 //   - for the largest batch, the page reloaded and the session restored:
 //     the time from the click to the frame that shows it all, and the
 //     memory then; and the same batch opened as a file;
@@ -71,8 +73,10 @@ function tab_memory(root) {
 			walk(child);
 	};
 	walk(root);
-	return `${Math.round(largest.own / 1024)} MB (${Math.round(largest.all / 1024)} MB resident)`;
+	return largest;
 }
+
+const megabytes = (memory) => `${Math.round(memory.own / 1024)} MB (${Math.round(memory.all / 1024)} MB resident)`;
 
 const seconds = (ms) => `${(ms / 1000).toFixed(2)} s`;
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
@@ -102,27 +106,51 @@ function session_figures() {
 	return { bytes: new TextEncoder().encode(text).length, results };
 }
 
-// The memory once the page has been left alone for eight seconds, in which
-// each engine has collected, on its own timer, what the page no longer
-// holds.
+// The memory once the page has been left alone and it has stopped
+// falling: each engine collects what the page no longer holds on its own
+// timer, which a busy machine holds back (WebKit's by 50 MB of 300 at
+// eight seconds); at least eight seconds, at most thirty.
 async function settled_memory(browser) {
 	await pause(8000);
-	return tab_memory(browser.pid);
+	let memory = tab_memory(browser.pid);
+	for (const given_up = Date.now() + 22000; Date.now() < given_up;) {
+		await pause(2000);
+		const now = tab_memory(browser.pid);
+		const fell = memory.own - now.own;
+		memory = now;
+		if (fell < 2048)
+			break;
+	}
+	return megabytes(memory);
 }
 
 const long_task = (times, what) => `${what}: ${seconds(times.ms)} to the frame that shows it all`
 	+ (times.first_progress_ms === null ? '' : `, ${seconds(times.first_progress_ms)} to its first progress`)
 	+ `, longest frame ${Math.round(times.longest_frame_ms)} ms`
-	+ (times.paste_event_ms === undefined ? '' : ` (the browser's paste event ${Math.round(times.paste_event_ms)} ms)`);
+	+ (times.paste_event_ms === undefined ? ''
+		: ` while fed (before, the browser's own paste event, its read of the clipboard, ${Math.round(times.paste_event_ms)} ms)`);
+
+// The text put on the clipboard from a page of its own, closed then, as
+// a person copies a column from another program: what the copy costs is
+// not the measured page's (WebKit's driver alone holds some 45 MB of a
+// batch of 10^6 in the page it gives it to).
+async function copy_apart(browser, text) {
+	const source = await browser.open(file_url);
+	try {
+		await source.copy(text);
+	} finally {
+		await source.close();
+	}
+}
 
 // Pastes `cases` cases, ending with the answer 1 so that the session goes
 // on; gives the page, or null when it gave up.
 async function paste(browser, cases) {
 	const page = await browser.open(file_url);
 	await page.evaluate(watch_frames);
-	await page.copy(plain_batch(cases, { last: '1' }));
+	await copy_apart(browser, plain_batch(cases, { last: '1' }));
+	await page.front();
 	await page.evaluate(() => document.getElementById('reply').focus());
-	// The text box that the copy came from has cost the tab memory too.
 	const before = await settled_memory(browser);
 	page.chord('Control', 'v').catch(() => {});
 	const times = await times_when(page, 'paste', 1);
@@ -166,10 +194,13 @@ async function enter_after(page, cases) {
 			await page.press('Enter');
 			await times_when(page, 'enter', before + i + 1);
 		}
-		const times = (await page.evaluate(frame_times_of, 'enter')).slice(before).map((t) => t.ms);
+		const entered = (await page.evaluate(frame_times_of, 'enter')).slice(before);
+		const times = entered.map((t) => t.ms);
 		console.log(`${engine}: Enter after ${cases} cases, one CPU-bound process beside: median`
 			+ ` ${median(times).toFixed(1)} ms from the key to the frame that shows its output`
-			+ ` (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)} ms)`);
+			+ ` (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)} ms); the screen changed`
+			+ ` at ${median(entered.map((t) => t.shown_ms)).toFixed(1)} ms (the copy kept, then the page's`
+			+ ` drawing), the frame began at ${median(entered.map((t) => t.frame_ms)).toFixed(1)} ms (medians)`);
 	} finally {
 		load.kill();
 	}

@@ -15,7 +15,11 @@ import { forget_records, open_store, write_records } from './kept_store.js';
 
 // The storage all sessions share, opening: `ready` resolves once it is
 // open, or refused.  on_refused(why) is told once, why being "refused" or
-// "failed"; on_writing(writing) whenever writes begin or all have ended.
+// "failed"; on_writing(writing) whenever writes that nothing on the screen
+// waits for (a save's mark) begin or all have ended.  A write that a line's
+// output waits for is not told: the screen shows when it is done, and a
+// change to the page meanwhile would make the browser draw a frame while
+// the write is under way, which the output's own frame then waits behind.
 export function new_storage(claims, on_refused, on_writing = () => {}) {
 	const storage = { store: null, refused: false, claims, on_refused, on_writing, writes: 0, dropped: 0, ready: null };
 	storage.ready = open_store().then((opened) => {
@@ -88,16 +92,19 @@ export function commit_kept(keeping, figures) {
 			keeping.dirty = true;
 		}
 	}
-	return write_when_ready(keeping);
+	return write_when_ready(keeping, false);
 }
 
-function write_when_ready(keeping) {
+// The next write, or this one if it has not begun; `told` where the page is
+// to hear of it.
+function write_when_ready(keeping, told) {
 	if (!keeping.dirty && keeping.writing === null)
 		return Promise.resolve();
 	if (keeping.next === null) {
 		let done;
-		keeping.next = { promise: new Promise((resolve) => { done = resolve; }), done };
+		keeping.next = { promise: new Promise((resolve) => { done = resolve; }), done, told };
 	}
+	keeping.next.told ||= told;
 	const waiting = keeping.next.promise;
 	if (keeping.writing === null)
 		keeping.writing = Promise.all([keeping.storage.ready, keeping.held]).then(() => write(keeping));
@@ -110,7 +117,7 @@ function write_when_ready(keeping) {
 async function write(keeping) {
 	const { storage } = keeping;
 	while (keeping.next !== null) {
-		const { done } = keeping.next;
+		const { done, told } = keeping.next;
 		keeping.next = null;
 		if (storage.store !== null && keeping.dirty && await keeping.held) {
 			// A short text as it is; else a Blob, which the storage copies
@@ -122,14 +129,14 @@ async function write(keeping) {
 			keeping.inputs = [];
 			keeping.dirty = false;
 			keeping.kept.updated = Date.now();
-			if (storage.writes++ === 0)
+			if (told && storage.writes++ === 0)
 				storage.on_writing(true);
 			try {
 				await write_records(storage.store, { session: [keeping.id, keeping.kept], inputs, texts });
 			} catch {
 				refuse(storage, 'failed');
 			}
-			if (--storage.writes === 0)
+			if (told && --storage.writes === 0)
 				storage.on_writing(false);
 		}
 		done();
@@ -145,7 +152,7 @@ export function keep_saved(keeping, how) {
 	else
 		keeping.kept.downloaded = Date.now();
 	keeping.dirty = true;
-	return write_when_ready(keeping);
+	return write_when_ready(keeping, true);
 }
 
 // Whether the copy holds the session: storage given, and lines to keep.

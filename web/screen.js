@@ -229,10 +229,16 @@ const whole_selected = () => screen.whole_selection !== null && screen.text !== 
 
 // Ctrl+C of the whole text puts it on the clipboard as a Blob where the
 // browser takes one (the asynchronous Clipboard API, which it allows from
-// the key), which costs the tab no copy of the text as a string.
+// the key), which costs the tab no copy of the text as a string.  Firefox
+// is the exception: it reads such a Blob into a string of its own in the
+// tab, UTF-16 as its clipboard keeps text, and holds about half as much
+// again besides; given the string itself, by the copy event, it keeps
+// that one copy and no more.
+const blob_copies = typeof ClipboardItem === 'function' && !/\bFirefox\//.test(navigator.userAgent);
+
 function copy_key(event) {
 	if (event.key !== 'c' || !(event.ctrlKey || event.metaKey) || event.altKey || !whole_selected() ||
-		typeof ClipboardItem !== 'function' || !navigator.clipboard?.write)
+		!blob_copies || !navigator.clipboard?.write)
 		return;
 	event.preventDefault();
 	const text = new Blob(text_parts(screen.text), { type: 'text/plain' });

@@ -133,10 +133,9 @@ export function text_parts(text) {
 
 // The whole text as a string.
 export function text_string(text) {
-	const decoder = new TextDecoder();
-	const parts = text_parts(text).map((part) => decoder.decode(part, { stream: true }));
-	parts.push(decoder.decode());
-	return parts.join('');
+	const whole = new Uint8Array(text.length);
+	text_parts(text).forEach((part, i) => whole.set(part, i * chunk_bytes));
+	return new TextDecoder().decode(whole);
 }
 
 // The text as pieces of output and of lines read: [{ text, typed }].

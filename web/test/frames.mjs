@@ -8,7 +8,8 @@
 // must not use anything outside itself.
 
 // Installs the watch; window.frame_times then collects, for each Enter,
-// paste, restore and file opened, { kind, ms } and for a paste, a restore
+// paste, restore and file opened, { kind, ms } (for an Enter also
+// shown_ms and frame_ms) and for a paste, a restore
 // or a file also when its first progress showed and its longest frame.
 export function watch_frames() {
 	if (window.frame_times)
@@ -36,11 +37,18 @@ export function watch_frames() {
 		const began = event.timeStamp;
 		const screen = document.getElementById('screen');
 		const before = drawn();
+		// Besides, when the page changed the screen (shown_ms) and when the
+		// frame that draws it began (frame_ms), which tell the page's part
+		// from the browser's.
 		const watch = new MutationObserver(() => {
 			if (drawn() === before)
 				return;
 			watch.disconnect();
-			requestAnimationFrame(() => after_frame((now) => frame_times.push({ kind: 'enter', ms: now - began })));
+			const shown_ms = performance.now() - began;
+			requestAnimationFrame(() => {
+				const frame_ms = performance.now() - began;
+				after_frame((now) => frame_times.push({ kind: 'enter', ms: now - began, shown_ms, frame_ms }));
+			});
 		});
 		watch.observe(screen, { childList: true, subtree: true, characterData: true });
 	}, true);

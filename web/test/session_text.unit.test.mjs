@@ -110,3 +110,10 @@ test('text across chunks: the parts, and a search that finds what straddles two'
 	assert.equal(find_bytes(text, needle, first + 1), chunk_bytes - 3 + 'needle in a haystack\nand a second '.length);
 	assert.equal(find_bytes(text, encoder.encode('thimble'), 0), -1);
 });
+
+test('the whole text as one string, a character cut by the end of a chunk', () => {
+	const text = new_session_text();
+	append_text(text, new Uint8Array(chunk_bytes - 1).fill(0x2e));
+	append_text(text, encoder.encode('\u00e9t\u00e9 = 1 Hz\n'));
+	assert.equal(text_string(text), '.'.repeat(chunk_bytes - 1) + '\u00e9t\u00e9 = 1 Hz\n');
+});

@@ -311,8 +311,9 @@ debian() {
 }
 
 # Fedora's %cmake, %cmake_build, %cmake_install and %ctest, with a libdir
-# given as /usr/lib64, and %optflags and %build_ldflags but for the specs
-# files of redhat-rpm-config, which Debian lacks.
+# given as /usr/lib64, and %optflags and %build_ldflags but for the GCC
+# configuration files that redhat-rpm-config adds to them, which Debian
+# lacks.
 fedora() {
 	unpack "$scratch/rpmbuild/BUILD"
 	buildroot=$scratch/rpmbuild/BUILDROOT
@@ -346,7 +347,7 @@ fedora() {
 	[ ! -e "$buildroot/usr/lib64/libtarnvelk.a" ] || fail "BUILD_SHARED_LIBS=ON installs libtarnvelk.a"
 	[ -f "$buildroot/usr/share/licenses/tarnvelk/LICENSE" ] || fail "no licence in licenses/tarnvelk"
 
-	# python3-tarnvelk, a subpackage of the same spec, from python/:
+	# python3-tarnvelk, a subpackage built by the same RPM recipe, from python/:
 	# %pyproject_wheel and %pyproject_install, with Fedora's flags for the
 	# extension; then %check, as %{py3_test_envvars} runs it, against the
 	# buildroot.  Debian's Python, standing in for Fedora's, puts the

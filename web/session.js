@@ -291,7 +291,7 @@ function apply(session) {
 }
 
 // Runs `then` in a task of its own.
-function later(then) {
+export function later(then) {
 	const channel = new MessageChannel();
 	channel.port1.onmessage = () => {
 		channel.port1.close();

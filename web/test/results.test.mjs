@@ -13,29 +13,6 @@ import { describe, test } from 'node:test';
 import { awkward_batch, awkward_cases } from './batch.mjs';
 import { artefact_dir, engine, shared_browser } from './browser.mjs';
 
-// A field that takes what a paste brings, untouched, as a spreadsheet's
-// cell does.
-function clipboard_reader() {
-	const box = document.createElement('input');
-	window.clipboard_text = null;
-	box.addEventListener('paste', (event) => {
-		window.clipboard_text = event.clipboardData.getData('text/plain');
-		event.preventDefault();
-		box.remove();
-	});
-	document.body.append(box);
-	box.focus();
-}
-
-async function read_clipboard(page) {
-	await page.evaluate(clipboard_reader);
-	await page.chord('Control', 'v');
-	let text = null;
-	while ((text = await page.evaluate(() => window.clipboard_text)) === null)
-		await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 20)));
-	return text;
-}
-
 // The local date and time, as save names give them, down to the minute.
 const stamp_of = (now) => [now.getFullYear(), now.getMonth() + 1, now.getDate()]
 	.map((n) => String(n).padStart(2, '0')).join('-');
@@ -50,7 +27,7 @@ describe(`tarnvelk.html in ${engine}, the results as a table`, () => {
 			await page.paste_as_it_stands(awkward_batch(1000));
 			const transcript = await page.evaluate(() => tarnvelk.session_text());
 			await page.click_on('#copy-results');
-			const copied = await read_clipboard(page);
+			const copied = await page.read_clipboard();
 			const saved = await page.save_file(shared.downloads, '#save-results',
 				/^tarnvelk-results-\d{4}-\d\d-\d\d-\d{4}\.csv$/);
 			const saved_comma = await page.save_file(shared.downloads, '#save-results-comma',
@@ -92,7 +69,7 @@ describe(`tarnvelk.html in ${engine}, the results as a table`, () => {
 		for (const line of ['2.5 2e-3', '1', '10Hz 0.1', '1', '20,5', '0.01', '1', 'ten', '30', '', '1e-3 2'])
 			await page.type_reply(line);
 		await page.click_on('#copy-results');
-		const rows = (await read_clipboard(page)).split('\n').map((row) => row.split('\t'));
+		const rows = (await page.read_clipboard()).split('\n').map((row) => row.split('\t'));
 		assert.deepEqual(rows.map((row) => row.slice(0, 3).join('\t')).join('\n'),
 			'natural frequency (Hz)\trelative displacement (inch)\tabsolute acceleration (G)\n' +
 			'0.5\t0.002\t5.114e-05\n10\t0.1\t1.023\n20\t0.01\t0.4091\n30\t0.001\t0.09205\n');
@@ -133,7 +110,7 @@ describe(`tarnvelk.html in ${engine}, the results as a table`, () => {
 		for (const line of lines)
 			await page.type_reply(line);
 		await page.click_on('#copy-results');
-		assert.equal(await read_clipboard(page), rows.join('\n') + '\n');
+		assert.equal(await page.read_clipboard(), rows.join('\n') + '\n');
 	}));
 
 	test('Ctrl+S saves the session under the date and time', () => session(async (page) => {

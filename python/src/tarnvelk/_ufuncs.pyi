@@ -22,7 +22,8 @@ _Where = Union[bool, NDArray[np.bool_]]
 _Casting = Literal["no", "equiv", "safe", "same_kind", "unsafe"]
 _Order = Literal["K", "A", "C", "F"]
 
-class _Unary(Protocol):
+# What every ufunc tells of itself.
+class _UfuncAttributes(Protocol):
     @property
     def __name__(self) -> str: ...
     @property
@@ -31,6 +32,8 @@ class _Unary(Protocol):
     def nout(self) -> int: ...
     @property
     def types(self) -> list[str]: ...
+
+class _Unary(_UfuncAttributes, Protocol):
     @overload
     def __call__(self, x: _Real, /, out: None = ..., *, where: _Where = ...,
                  casting: _Casting = ..., order: _Order = ...) -> float: ...
@@ -44,15 +47,7 @@ class _Unary(Protocol):
     def __call__(self, x: _Own, /, out: None = ..., *, where: _Where = ...,
                  casting: _Casting = ..., order: _Order = ...) -> _Own: ...
 
-class _Binary(Protocol):
-    @property
-    def __name__(self) -> str: ...
-    @property
-    def nin(self) -> int: ...
-    @property
-    def nout(self) -> int: ...
-    @property
-    def types(self) -> list[str]: ...
+class _Binary(_UfuncAttributes, Protocol):
     @overload
     def __call__(self, x1: _Real, x2: _Real, /, out: None = ..., *, where: _Where = ...,
                  casting: _Casting = ..., order: _Order = ...) -> float: ...

@@ -549,7 +549,7 @@ async function launch_webkit({ scheme, downloads }) {
 							const args = Array.prototype.slice.call(arguments, 0, -1);
 							Promise.resolve().then(() => (${fn}).apply(null, args)).then(
 								(value) => done({ value }),
-								(error) => done({ error: String(error && error.stack || error) }));`,
+								(error) => done({ error: String(error) + (error && error.stack ? '\\n' + error.stack : '') }));`,
 						args,
 					});
 					if (answer.error)

@@ -42,17 +42,20 @@ async function looked(page) {
 	await pause(1000);
 }
 
-// Clicks a button of the session offered that matches.
+// Clicks a button of the session offered that matches.  The page draws
+// the offer anew whenever it hears of another session, so the button is
+// found and its place taken in one step.
 async function click_offered(page, wanted, button) {
-	await page.evaluate((source, flags, button) => {
+	const at = await page.evaluate((source, flags, button) => {
 		const item = Array.from(document.querySelectorAll('#kept li'))
 			.find((li) => new RegExp(source, flags).test(li.querySelector('span').textContent)) ??
 			document.getElementById('kept');
-		Array.from(item.querySelectorAll('button')).find((b) => b.textContent.startsWith(button))
-			.setAttribute('data-test', 'here');
+		const found = Array.from(item.querySelectorAll('button')).find((b) => b.textContent.startsWith(button));
+		found.scrollIntoView({ block: 'center' });
+		const box = found.getBoundingClientRect();
+		return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
 	}, wanted.source, wanted.flags, button);
-	await page.click_on('[data-test=here]');
-	await page.evaluate(() => document.querySelector('[data-test=here]')?.removeAttribute('data-test'));
+	await page.click(at);
 	await page.wait_idle();
 }
 

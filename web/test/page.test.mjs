@@ -95,20 +95,25 @@ async function offered_after_reload(page, newest, { note = false } = {}) {
 
 // A click on "Restore" beside the session kept that `kept` matches, once it
 // has taken (the page is busy restoring, or has read lines again): while
-// the page looks at the other copies kept, the list may still grow and
-// move the button between the moment it is found and the click.
+// the page looks at the other copies kept, it may draw the list anew at
+// any moment, so the button is found and its place taken in one step, and
+// the click is tried again until it has taken.
 async function restore_kept(page, kept) {
 	const taken = () => page.evaluate(() => document.documentElement.dataset.busy !== undefined ||
 		tarnvelk.session_pieces().some(({ typed }) => typed));
 	for (const given_up = Date.now() + 30000; ;) {
-		const found = await page.evaluate((source) => {
+		const at = await page.evaluate((source) => {
 			const item = [...document.querySelectorAll('#kept-list li')]
 				.find((li) => new RegExp(source).test(li.querySelector('span').textContent));
-			item?.querySelector('button').setAttribute('data-restore-this', '');
-			return item !== undefined;
-		}, kept.source);
-		if (found) {
-			await page.click_on('[data-restore-this]');
+			if (item === undefined)
+				return null;
+			const button = item.querySelector('button');
+			button.scrollIntoView({ block: 'center' });
+			const box = button.getBoundingClientRect();
+			return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+		}, kept.source) ?? null;
+		if (at !== null) {
+			await page.click(at);
 			for (const waited = Date.now() + 2000; Date.now() < waited;) {
 				if (await taken())
 					return;

@@ -14,7 +14,8 @@
 //     memory then; and the same batch opened as a file;
 //   - for the smallest, Enter on 20 further replies, with one CPU-bound
 //     process running beside the browser: from the key to the frame that
-//     shows the output, the median.
+//     shows the output, the median; and the same on a page that only adds
+//     the line to its screen, the floor that the engine itself sets.
 // Every time is taken in the page by web/test/frames.mjs, as the tests
 // take theirs.
 // usage: node web/bench.mjs build/wasm/tarnvelk.html [chromium|firefox|webkit] [CASES...]
@@ -24,6 +25,7 @@ import { spawn } from 'node:child_process';
 import { readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
 const page_path = path.resolve(process.argv[2] ?? 'build/wasm/tarnvelk.html');
@@ -183,8 +185,8 @@ async function copy_all(browser, page) {
 }
 
 // Enter, typed for real, on the replies of 20 further cases' worth of
-// lines, with one CPU-bound process running.
-async function enter_after(page, cases) {
+// lines, with one CPU-bound process running: the times of each.
+async function enter_times(page) {
 	const load = spawn(process.execPath, ['-e', 'for (;;);'], { stdio: 'ignore' });
 	try {
 		await pause(500);
@@ -194,15 +196,53 @@ async function enter_after(page, cases) {
 			await page.press('Enter');
 			await times_when(page, 'enter', before + i + 1);
 		}
-		const entered = (await page.evaluate(frame_times_of, 'enter')).slice(before);
-		const times = entered.map((t) => t.ms);
-		console.log(`${engine}: Enter after ${cases} cases, one CPU-bound process beside: median`
-			+ ` ${median(times).toFixed(1)} ms from the key to the frame that shows its output`
-			+ ` (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)} ms); the screen changed`
-			+ ` at ${median(entered.map((t) => t.shown_ms)).toFixed(1)} ms (the copy kept, then the page's`
-			+ ` drawing), the frame began at ${median(entered.map((t) => t.frame_ms)).toFixed(1)} ms (medians)`);
+		return (await page.evaluate(frame_times_of, 'enter')).slice(before);
 	} finally {
 		load.kill();
+	}
+}
+
+async function enter_after(page, cases) {
+	const entered = await enter_times(page);
+	const times = entered.map((t) => t.ms);
+	console.log(`${engine}: Enter after ${cases} cases, one CPU-bound process beside: median`
+		+ ` ${median(times).toFixed(1)} ms from the key to the frame that shows its output`
+		+ ` (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)} ms); the screen changed`
+		+ ` at ${median(entered.map((t) => t.shown_ms)).toFixed(1)} ms (the copy kept, then the page's`
+		+ ` drawing), the frame began at ${median(entered.map((t) => t.frame_ms)).toFixed(1)} ms (medians)`);
+}
+
+// What the engine itself takes for an Enter on this machine, measured the
+// same way: a page that does nothing but add the line to its screen, with
+// no program, no copy kept and no drawing of its own.
+const floor_page = `<!doctype html>
+<html lang="en" data-state="waiting"><meta charset="utf-8"><title>Enter</title>
+<pre id="screen"></pre><input id="reply" autofocus>
+<script>
+const reply = document.getElementById('reply');
+reply.addEventListener('keydown', (event) => {
+	if (event.key !== 'Enter')
+		return;
+	document.getElementById('screen').append(reply.value + '\\n');
+	reply.value = '';
+});
+</script>
+`;
+
+async function enter_floor(browser) {
+	const folder = temporary_folder();
+	try {
+		const file = path.join(folder, 'enter.html');
+		writeFileSync(file, floor_page);
+		const page = await browser.open(pathToFileURL(file).href);
+		await page.evaluate(watch_frames);
+		const times = (await enter_times(page)).map((t) => t.ms);
+		console.log(`${engine}: the engine's own floor, Enter on a page that only adds the line to its screen,`
+			+ ` one CPU-bound process beside: median ${median(times).toFixed(1)} ms`
+			+ ` (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)} ms)`);
+		await page.close();
+	} finally {
+		rmSync(folder, { recursive: true, force: true });
 	}
 }
 
@@ -277,6 +317,7 @@ try {
 		await page.close();
 	}
 	await open_file(browser, batch_sizes.at(-1));
+	await enter_floor(browser);
 } finally {
 	// A page still busy may keep the browser from closing.
 	await Promise.race([browser.close().catch(() => {}), pause(5000)]);

@@ -58,10 +58,19 @@ def odd_bytes():
 
 
 def run_file(command, data):
-    with tempfile.TemporaryFile() as f:
-        f.write(data)
-        f.seek(0)
-        run = subprocess.run(command, stdin=f, capture_output=True)
+    """The program run on data as a file.  Wine, now and then, with other
+    tests starting it beside, runs a program whose standard output goes
+    nowhere: the program ends with status 1, each of its writes having
+    succeeded, and the pipe gets nothing.  The program writes its banner
+    before it reads a byte, so a run under an emulator that gives no output
+    and no error at all did not reach it, and is run once more."""
+    for _ in range(2):
+        with tempfile.TemporaryFile() as f:
+            f.write(data)
+            f.seek(0)
+            run = subprocess.run(command, stdin=f, capture_output=True)
+        if run.stdout or run.stderr or len(command) == 1:
+            break
     return run.returncode, run.stdout, run.stderr
 
 

@@ -12,12 +12,11 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { awkward_batch, pasted_lines, plain_batch, random_text } from './batch.mjs';
-import { artefact_dir, engine, file_url, launch, temporary_folder, transcript, transcript_dir }
-	from './browser.mjs';
+import { artefact_dir, engine, shared_browser, transcript, transcript_dir } from './browser.mjs';
 
 const sha256 = (text) => createHash('sha256').update(text, 'utf8').digest('hex');
 
@@ -77,28 +76,8 @@ function assert_same_text(actual, expected, what) {
 }
 
 describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
-	let browser;
-	let downloads;
-
-	before(async () => {
-		downloads = temporary_folder();
-		browser = await launch({ downloads });
-	});
-
-	after(async () => {
-		await browser?.close();
-		rmSync(downloads, { recursive: true, force: true });
-	});
-
-	async function session(body) {
-		const page = await browser.open(file_url);
-		try {
-			await body(page);
-			await page.check();
-		} finally {
-			await page.close();
-		}
-	}
+	const shared = shared_browser();
+	const { session } = shared;
 
 	// A screen that is not the console's is kept beside the build, with the
 	// command that shows the difference.
@@ -120,7 +99,7 @@ describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
 			assert.equal(shown.state, 'ended');
 			assert.equal(shown.ended_text, normal_end);
 			assert.equal(shown.echoes.at(-1), '2\n');
-			const saved = await page.save_session(downloads);
+			const saved = await page.save_session(shared.downloads);
 			assert_same_text(saved.toString('utf8'), shown.screen, 'the saved session');
 		}));
 
@@ -135,7 +114,7 @@ describe(`tarnvelk.html in ${engine}, pasted batches`, () => {
 				batch_digests.get('1'), 'the output differs from every other build\'s');
 			assert.deepEqual(shown.echoes, pasted_lines(made.stdout).map((line) => line + '\n'));
 			assert.equal(shown.state, 'ended');
-			const saved = await page.save_session(downloads);
+			const saved = await page.save_session(shared.downloads);
 			assert_same_text(saved.toString('utf8'), shown.screen, 'the saved session');
 			// The page goes on: from "Save session" to "Start again", then a case.
 			await page.press('Tab');

@@ -7,9 +7,9 @@
 import assert from 'node:assert/strict';
 import http from 'node:http';
 import { rmSync } from 'node:fs';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { plain_batch } from './batch.mjs';
-import { engine, file_url, launch, temporary_folder } from './browser.mjs';
+import { engine, file_url, launch, shared_browser, temporary_folder } from './browser.mjs';
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -70,21 +70,10 @@ const state_of = (page) => page.evaluate(() => ({
 }));
 
 describe(`tarnvelk.html in ${engine}, sessions kept`, () => {
-	let browser;
-	let downloads;
-
-	before(async () => {
-		downloads = temporary_folder();
-		browser = await launch({ downloads });
-	});
-
-	after(async () => {
-		await browser?.close();
-		rmSync(downloads, { recursive: true, force: true });
-	});
+	const shared = shared_browser();
 
 	// A page with no copy offered: those earlier tests left are discarded.
-	async function fresh_page(on = browser) {
+	async function fresh_page(on = shared.browser) {
 		const page = await on.open(file_url);
 		await looked(page);
 		while ((await offer_of(page)).length > 0) {
@@ -100,7 +89,7 @@ describe(`tarnvelk.html in ${engine}, sessions kept`, () => {
 		await a.paste('1\n10 1 1\n500 1 1\n20 0.5 1\n');
 		await a.type('70');
 		// The page opened again, as a second double-click on the file does.
-		const b = await browser.open(file_url);
+		const b = await shared.browser.open(file_url);
 		await looked(b);
 		assert.deepEqual(await offer_of(b), [], 'the session open in the first tab was offered');
 		await b.type_reply('2 10 0.1');
@@ -113,7 +102,7 @@ describe(`tarnvelk.html in ${engine}, sessions kept`, () => {
 		// Now the second tab offers it, whole, as no tab has it open.
 		assert.match((await offered(b, /4 cases run/)).join('\n'), /4 cases run, the first at 10 Hz and 1 G, the last at 70 Hz and 1 G\./);
 		// A third tab does not offer it while the second does...
-		const c = await browser.open(file_url);
+		const c = await shared.browser.open(file_url);
 		await looked(c);
 		assert.ok(!(await offer_of(c)).some((text) => /4 cases run/.test(text)), 'two tabs offer one session');
 		// ...and offers it once the second is closed, to restore it whole.
@@ -155,7 +144,7 @@ describe(`tarnvelk.html in ${engine}, sessions kept`, () => {
 		const kept = (await state_of(first)).text;
 		await first.close();
 		// The one session offered, as the earlier ones were discarded.
-		const page = await browser.open(file_url);
+		const page = await shared.browser.open(file_url);
 		await offered(page, /./);
 		await page.type_reply('2 10 0.1');
 		const typed = (await state_of(page)).text;
@@ -212,13 +201,13 @@ describe(`tarnvelk.html in ${engine}, sessions kept`, () => {
 			assert.equal((await state_of(page)).note, 'The session was not saved.');
 			assert.equal(await page.leave_asks(), true, 'a save cancelled counts as saved');
 			await page.evaluate(() => { window.showSaveFilePicker = window.picker; });
-			await page.save_session(downloads);
+			await page.save_session(shared.downloads);
 			await page.reload();
 			await looked(page);
 			assert.deepEqual(await offer_of(page), []);
 		} else {
 			// A download, which the page cannot know was written.
-			await page.save_session(downloads);
+			await page.save_session(shared.downloads);
 			await page.reload();
 			await offered(page, /1 case run, at 10 Hz and 1 G\. It was given as a download/);
 		}
@@ -235,7 +224,7 @@ describe(`tarnvelk.html in ${engine}, sessions kept`, () => {
 	}, async () => {
 		const profile = temporary_folder();
 		let shown = null;
-		let crashing = await launch({ profile, downloads });
+		let crashing = await launch({ profile, downloads: shared.downloads });
 		const server = http.createServer((request, response) => {
 			let body = '';
 			request.setEncoding('utf8');
@@ -270,7 +259,7 @@ describe(`tarnvelk.html in ${engine}, sessions kept`, () => {
 				await pause(20);
 			assert.match(shown, /\n20\n\n Enter absolute acceleration \(G\) \n$/);
 			await crashing.close().catch(() => {});
-			crashing = await launch({ profile, downloads });
+			crashing = await launch({ profile, downloads: shared.downloads });
 			page = await crashing.open(file_url);
 			const offer = await offered(page, /./);
 			await click_offered(page, /./, 'Restore');
@@ -295,7 +284,7 @@ describe(`tarnvelk.html in ${engine}, sessions kept`, () => {
 		while (await page.evaluate(() => tarnvelk.lines_read()) < 3000)
 			await pause(20);
 		await page.close();
-		const other = await browser.open(file_url);
+		const other = await shared.browser.open(file_url);
 		const offer = await offered(other, /; cut short, [\d,]+ of 300,001 lines read\.$/);
 		const read = Number(offer.join('\n').match(/cut short, ([\d,]+) of 300,001/)[1].replaceAll(',', ''));
 		assert.ok(read >= 3000 && read < 300001, `${read} lines read`);
@@ -314,7 +303,7 @@ describe(`tarnvelk.html in ${engine}, sessions kept`, () => {
 	// the pastes overlap.
 	test('two tabs pasting at once each keep their own session, whole', async () => {
 		const a = await fresh_page();
-		const b = await browser.open(file_url);
+		const b = await shared.browser.open(file_url);
 		const batches = [plain_batch(20000, { last: '1', seed: 7 }), plain_batch(30000, { last: '1', seed: 8 })];
 		for (const page of [a, b])
 			await page.evaluate(() => tarnvelk.slow_down(400));
@@ -334,7 +323,7 @@ describe(`tarnvelk.html in ${engine}, sessions kept`, () => {
 		const texts = [(await state_of(a)).text, (await state_of(b)).text];
 		await a.close();
 		await b.close();
-		const page = await browser.open(file_url);
+		const page = await shared.browser.open(file_url);
 		await offered(page, /20,000 cases run/);
 		await offered(page, /30,000 cases run/);
 		await page.save_screenshot(`kept_sessions-${engine}.png`);
@@ -365,7 +354,7 @@ describe(`tarnvelk.html in ${engine}, sessions kept`, () => {
 		await page.check();
 		await page.close();
 		// What the copy held before it failed is there still.
-		const other = await browser.open(file_url);
+		const other = await shared.browser.open(file_url);
 		await offered(other, /1 case run, at 10 Hz and 1 G\.$/);
 		await other.close();
 	});

@@ -82,6 +82,9 @@ const megabytes = (memory) => `${Math.round(memory.own / 1024)} MB (${Math.round
 
 const seconds = (ms) => `${(ms / 1000).toFixed(2)} s`;
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
+// Times in ms: their median, and from the least to the most.
+const spread = (times) => `median ${median(times).toFixed(1)} ms`
+	+ ` (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)} ms)`;
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The page's times of `kind` once there are `count` of them, or null after
@@ -205,9 +208,8 @@ async function enter_times(page) {
 async function enter_after(page, cases) {
 	const entered = await enter_times(page);
 	const times = entered.map((t) => t.ms);
-	console.log(`${engine}: Enter after ${cases} cases, one CPU-bound process beside: median`
-		+ ` ${median(times).toFixed(1)} ms from the key to the frame that shows its output`
-		+ ` (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)} ms); the screen changed`
+	console.log(`${engine}: Enter after ${cases} cases, one CPU-bound process beside, from the key to the frame`
+		+ ` that shows its output: ${spread(times)}; the screen changed`
 		+ ` at ${median(entered.map((t) => t.shown_ms)).toFixed(1)} ms (the copy kept, then the page's`
 		+ ` drawing), the frame began at ${median(entered.map((t) => t.frame_ms)).toFixed(1)} ms (medians)`);
 }
@@ -238,8 +240,7 @@ async function enter_floor(browser) {
 		await page.evaluate(watch_frames);
 		const times = (await enter_times(page)).map((t) => t.ms);
 		console.log(`${engine}: the engine's own floor, Enter on a page that only adds the line to its screen,`
-			+ ` one CPU-bound process beside: median ${median(times).toFixed(1)} ms`
-			+ ` (${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)} ms)`);
+			+ ` one CPU-bound process beside: ${spread(times)}`);
 		await page.close();
 	} finally {
 		rmSync(folder, { recursive: true, force: true });

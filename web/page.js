@@ -39,7 +39,7 @@ import { load_program, new_dry_run, new_instance, result_text, run_apart } from 
 import { set_up_results } from './results_view.js';
 import { save_text, file_name } from './saving.js';
 import { draw, measure, question_text, resized, screen_has_focus, set_up_screen, show_text } from './screen.js';
-import { drop_session, fresh, later, new_session, queue_lines, stop_feeding } from './session.js';
+import { drop_session, fresh, later, new_session, queue_lines, slice_ms, stop_feeding } from './session.js';
 import { find_bytes, text_parts, text_pieces, text_string } from './session_text.js';
 import { entered_shown, paste_text, remember_lines, set_up_typing } from './typing.js';
 import { history_size } from './history.js';
@@ -268,9 +268,6 @@ function check(input) {
 	};
 	step();
 }
-
-const slice_ms = 12;
-
 
 const quoted = (name) => '\u201c' + name + '\u201d';
 const what_of = (input) => input.name === null ? 'the lines pasted' : quoted(input.name);

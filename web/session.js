@@ -22,7 +22,7 @@ import { add_numbers, new_number_list } from './number_list.js';
 // The work of one slice; how far the program may run ahead of the screen,
 // the copy kept waiting to catch up; and how much is added to the screen
 // in one task, the rest in the next, so that a frame is drawn between.
-const slice_ms = 12;
+export const slice_ms = 12;
 const pending_limit = 8 << 20;
 const apply_bytes = 2 << 20;
 

@@ -131,11 +131,10 @@ export function text_parts(text) {
 	return text.chunks.map((chunk, i) => chunk.subarray(0, Math.min(chunk_bytes, text.length - i * chunk_bytes)));
 }
 
-// The whole text as a string.
+// The whole text as a string, decoded in one piece: Firefox keeps a
+// string joined from pieces as a copy of its own, the pieces besides.
 export function text_string(text) {
-	const whole = new Uint8Array(text.length);
-	text_parts(text).forEach((part, i) => whole.set(part, i * chunk_bytes));
-	return new TextDecoder().decode(whole);
+	return new TextDecoder().decode(bytes_of(text, 0, text.length));
 }
 
 // The text as pieces of output and of lines read: [{ text, typed }].
